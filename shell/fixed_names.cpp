@@ -1,0 +1,1 @@
+#include "shell/fixed_names.h"

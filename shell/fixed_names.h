@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+namespace velmo::shell {
+
+// The shell's own fixed texts.
+inline constexpr std::string_view kShellName = "usher";
+inline constexpr std::string_view kChannelModuleName = "__USHER_CHANNEL__";
+inline constexpr std::string_view kChannelFetchCommand = "plugin:__USHER_CHANNEL__|fetch";
+inline constexpr std::string_view kVersionCommand = "usher_version";
+inline constexpr std::string_view kContextThreadName = "usher generated context creation";
+inline constexpr std::string_view kContextPanickedLine =
+    "usher: the generated context panicked during creation.\n";
+inline constexpr std::string_view kWebViewDownloadPage =
+    "https://developer.microsoft.com/en-us/microsoft-edge/webview2/";
+// Title of a window whose definition gives none.
+inline constexpr std::string_view kDefaultWindowTitle = "Usher";
+
+static_assert(kChannelFetchCommand.size() == 30);
+static_assert(kContextThreadName.size() == 32);
+static_assert(kContextPanickedLine.size() == 55);
+
+}  // namespace velmo::shell

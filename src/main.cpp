@@ -1,0 +1,3 @@
+#include "src/startup.h"
+
+int main() { return velmo::startup::run_program(); }
