@@ -1,0 +1,95 @@
+#include "context/permissions/permission_catalogue.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace velmo::context {
+namespace {
+
+constexpr std::string_view kAllowPrefix = "allow-";
+constexpr std::string_view kDenyPrefix = "deny-";
+constexpr std::string_view kDefaultSetIdentifier = "default";
+
+// Texts are made once, at exactly their length.
+std::string exact_text(std::string_view text) { return std::string{text}; }
+
+std::string permission_identifier(std::string_view prefix, std::string_view command) {
+    std::string identifier;
+    identifier.reserve(prefix.size() + command.size());
+    identifier.append(prefix);
+    identifier.append(command);
+    std::replace(identifier.begin() + static_cast<std::ptrdiff_t>(prefix.size()), identifier.end(),
+                 '_', '-');
+    return identifier;
+}
+
+std::vector<std::string> text_list(std::span<const std::string_view> items) {
+    std::vector<std::string> list;
+    list.reserve(items.size());
+    for (const std::string_view item : items) {
+        list.push_back(exact_text(item));
+    }
+    return list;
+}
+
+PermissionSet default_set(std::span<const std::string_view> members) {
+    return PermissionSet{
+        .identifier = exact_text(kDefaultSetIdentifier),
+        .description = std::string{},
+        .members = text_list(members),
+    };
+}
+
+// Stores the entry under a key equal to its identifier.
+void insert_entry(TextOrderedMap<PermissionEntry>& permissions, PermissionEntry entry) {
+    std::string key = entry.identifier;
+    // No identifier repeats within a module, so nothing ever comes back.
+    permissions.insert(std::move(key), std::move(entry));
+}
+
+void insert_entries(TextOrderedMap<PermissionEntry>& permissions, std::string_view prefix,
+                    std::span<const std::string_view> commands) {
+    const bool allows = prefix == kAllowPrefix;
+    for (const std::string_view command : commands) {
+        PermissionEntry entry;
+        entry.identifier = permission_identifier(prefix, command);
+        (allows ? entry.commands_allowed : entry.commands_denied).push_back(exact_text(command));
+        insert_entry(permissions, std::move(entry));
+    }
+}
+
+ModuleManifest root_module() {
+    ModuleManifest root;
+    root.default_set = default_set(root_default_members());
+    return root;
+}
+
+}  // namespace
+
+std::string kebab_case(std::string_view snake_case_name) {
+    std::string kebab{snake_case_name};
+    std::replace(kebab.begin(), kebab.end(), '_', '-');
+    return kebab;
+}
+
+ModuleManifest make_module_manifest(const ModuleContent& content) {
+    ModuleManifest module;
+    module.default_set = default_set(content.default_members);
+    insert_entries(module.permissions, kAllowPrefix, content.commands);
+    insert_entries(module.permissions, kDenyPrefix, content.commands);
+    return module;
+}
+
+PermissionCatalogue make_permission_catalogue() {
+    PermissionCatalogue catalogue;
+    catalogue.insert(exact_text(kRootModuleKey), root_module());
+    for (const ModuleContent& content : command_modules()) {
+        catalogue.insert(exact_text(content.key), make_module_manifest(content));
+    }
+    return catalogue;
+}
+
+}  // namespace velmo::context
