@@ -1,7 +1,7 @@
 #include "context/permissions/permission_catalogue.h"
 
 #include <algorithm>
-#include <cstddef>
+#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
@@ -20,9 +20,7 @@ std::string permission_identifier(std::string_view prefix, std::string_view comm
     std::string identifier;
     identifier.reserve(prefix.size() + command.size());
     identifier.append(prefix);
-    identifier.append(command);
-    std::replace(identifier.begin() + static_cast<std::ptrdiff_t>(prefix.size()), identifier.end(),
-                 '_', '-');
+    std::replace_copy(command.begin(), command.end(), std::back_inserter(identifier), '_', '-');
     return identifier;
 }
 
@@ -43,21 +41,27 @@ PermissionSet default_set(std::span<const std::string_view> members) {
     };
 }
 
-// Stores the entry under a key equal to its identifier.
-void insert_entry(TextOrderedMap<PermissionEntry>& permissions, PermissionEntry entry) {
-    std::string key = entry.identifier;
-    // No identifier repeats within a module, so nothing ever comes back.
-    permissions.insert(std::move(key), std::move(entry));
-}
-
 void insert_entries(TextOrderedMap<PermissionEntry>& permissions, std::string_view prefix,
                     std::span<const std::string_view> commands) {
     const bool allows = prefix == kAllowPrefix;
     for (const std::string_view command : commands) {
-        PermissionEntry entry;
-        entry.identifier = permission_identifier(prefix, command);
-        (allows ? entry.commands_allowed : entry.commands_denied).push_back(exact_text(command));
-        insert_entry(permissions, std::move(entry));
+        std::string identifier = permission_identifier(prefix, command);
+        std::string key = identifier;  // the map's key and the entry's member are two copies
+        std::vector<std::string> named;
+        named.reserve(1);
+        named.push_back(exact_text(command));
+        PermissionEntry entry{
+            .version = std::nullopt,
+            .identifier = std::move(identifier),
+            .description = std::nullopt,
+            .commands_allowed = allows ? std::move(named) : std::vector<std::string>{},
+            .commands_denied = allows ? std::vector<std::string>{} : std::move(named),
+            .scope_allowed = std::nullopt,
+            .scope_denied = std::nullopt,
+            .platforms = std::nullopt,
+        };
+        // No identifier repeats within a module, so nothing ever comes back.
+        permissions.insert(std::move(key), std::move(entry));
     }
 }
 
@@ -78,6 +82,7 @@ std::string kebab_case(std::string_view snake_case_name) {
 ModuleManifest make_module_manifest(const ModuleContent& content) {
     ModuleManifest module;
     module.default_set = default_set(content.default_members);
+    module.permissions.reserve(2 * content.commands.size());
     insert_entries(module.permissions, kAllowPrefix, content.commands);
     insert_entries(module.permissions, kDenyPrefix, content.commands);
     return module;
@@ -85,6 +90,7 @@ ModuleManifest make_module_manifest(const ModuleContent& content) {
 
 PermissionCatalogue make_permission_catalogue() {
     PermissionCatalogue catalogue;
+    catalogue.reserve(1 + command_modules().size());
     catalogue.insert(exact_text(kRootModuleKey), root_module());
     for (const ModuleContent& content : command_modules()) {
         catalogue.insert(exact_text(content.key), make_module_manifest(content));
