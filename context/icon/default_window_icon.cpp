@@ -115,7 +115,6 @@ std::optional<AppIcon> load_default_window_icon(IconServices& system) {
         BitmapPixels mask = read_bitmap_pixels(system, info.mask, width, height);
         if (auto* error = std::get_if<WindowsError>(&mask)) {
             drop(std::move(*error));
-            rgba = {};
             release(system, info, icon);
             return std::nullopt;
         }

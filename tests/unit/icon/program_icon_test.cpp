@@ -64,6 +64,17 @@ TEST(ProgramIcon, AtASizeWithoutAnEntryIsTheNearestLargerEntryScaled) {
     EXPECT_EQ(system.open_handle_count(), 0u);
 }
 
+TEST(ProgramIcon, ModuleWithoutTheIconGroupGivesNoIconAndNoMessage) {
+    const platform::ModuleResources empty_module{};
+    platform::ResourceIconServices system{empty_module};
+    testing::internal::CaptureStderr();
+    const std::optional<AppIcon> icon = load_default_window_icon(system);
+
+    EXPECT_FALSE(icon.has_value());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(system.open_handle_count(), 0u);
+}
+
 TEST(ProgramIcon, TheBuiltContextCarriesTheProgramsIcon) {
     const ApplicationContext context = build_application_context(make_empty_asset_table());
 
