@@ -18,9 +18,12 @@ class Url;
 // Either the parsed address or why the text is not one.
 using UrlParseResult = std::variant<Url, UrlParseError>;
 
-// An absolute address, parsed and normalised the way browsers do for http(s):
-// scheme and host lowercased, default port dropped, dot segments removed, an
-// empty path written as "/". Immutable value; equal when the texts are equal.
+// An absolute address, parsed and normalised as the URL Standard does for
+// http(s): scheme and host lowercased, default port dropped, dot segments
+// removed, an empty path written as "/", characters outside the address
+// alphabet percent-encoded. GUri splits the text into its parts; the rules
+// that browsers add around it are applied here. Immutable value; equal when
+// the texts are equal.
 class Url {
 public:
     static UrlParseResult parse(std::string_view text);
@@ -39,7 +42,8 @@ public:
 
     const std::string& text() const { return text_; }
     const std::string& scheme() const { return scheme_; }
-    // Empty for addresses without an authority (such as "mailto:").
+    // Empty for addresses without an authority (such as "mailto:"); an IPv6
+    // address is given within brackets.
     const std::string& host() const { return host_; }
     // Absent when not given or equal to the scheme's default port.
     std::optional<std::uint16_t> port() const { return port_; }
@@ -54,10 +58,12 @@ public:
 
 private:
     Url() = default;
-    friend struct UrlBuilder;
+    friend struct UrlAssembler;
 
     std::string text_;
     std::string scheme_;
+    std::optional<std::string> userinfo_;
+    std::optional<std::string> authority_host_;  // absent without an authority
     std::string host_;
     std::optional<std::uint16_t> port_;
     std::string path_;
