@@ -198,7 +198,7 @@ HostResult parse_special_host(std::string_view host, bool bracketed_ipv6) {
     if (domain.empty()) return UrlParseError{"empty host"};
     for (const char c : domain) {
         if (is_forbidden_domain_char(c)) {
-            return host_error("forbidden character " + describe_char(c), host);
+            return host_error("forbidden character " + describe_char(c), domain);
         }
     }
     if (ends_in_number(domain)) return parse_ipv4(domain);
