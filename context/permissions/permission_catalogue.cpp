@@ -1,7 +1,6 @@
 #include "context/permissions/permission_catalogue.h"
 
 #include <algorithm>
-#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
@@ -17,10 +16,9 @@ constexpr std::string_view kDefaultSetIdentifier = "default";
 std::string exact_text(std::string_view text) { return std::string{text}; }
 
 std::string permission_identifier(std::string_view prefix, std::string_view command) {
-    std::string identifier;
-    identifier.reserve(prefix.size() + command.size());
-    identifier.append(prefix);
-    std::replace_copy(command.begin(), command.end(), std::back_inserter(identifier), '_', '-');
+    std::string identifier(prefix.size() + command.size(), '\0');
+    const auto tail = std::copy(prefix.begin(), prefix.end(), identifier.begin());
+    std::replace_copy(command.begin(), command.end(), tail, '_', '-');
     return identifier;
 }
 
@@ -49,7 +47,7 @@ void insert_entries(TextOrderedMap<PermissionEntry>& permissions, std::string_vi
         std::string key = identifier;  // the map's key and the entry's member are two copies
         std::vector<std::string> named;
         named.reserve(1);
-        named.push_back(exact_text(command));
+        named.emplace_back(command);
         PermissionEntry entry{
             .version = std::nullopt,
             .identifier = std::move(identifier),
