@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "context/permissions/catalogue_content.h"
+
 namespace velmo::context {
 namespace {
 
@@ -69,14 +71,6 @@ ModuleManifest root_module() {
     return root;
 }
 
-}  // namespace
-
-std::string kebab_case(std::string_view snake_case_name) {
-    std::string kebab{snake_case_name};
-    std::replace(kebab.begin(), kebab.end(), '_', '-');
-    return kebab;
-}
-
 ModuleManifest make_module_manifest(const ModuleContent& content) {
     ModuleManifest module;
     module.default_set = default_set(content.default_members);
@@ -85,6 +79,8 @@ ModuleManifest make_module_manifest(const ModuleContent& content) {
     insert_entries(module.permissions, kDenyPrefix, content.commands);
     return module;
 }
+
+}  // namespace
 
 PermissionCatalogue make_permission_catalogue() {
     PermissionCatalogue catalogue;

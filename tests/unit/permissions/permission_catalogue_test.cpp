@@ -10,12 +10,19 @@
 #include <vector>
 
 #include "context/permissions/access_authority.h"
+#include "context/permissions/catalogue_content.h"
 #include "shell/fixed_names.h"
 
 namespace velmo::context {
 namespace {
 
 using Texts = std::vector<std::string>;
+
+std::string kebab_case(std::string_view snake_case) {
+    std::string kebab{snake_case};
+    std::replace(kebab.begin(), kebab.end(), '_', '-');
+    return kebab;
+}
 
 class PermissionCatalogueTest : public ::testing::Test {
 protected:
