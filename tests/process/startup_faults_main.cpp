@@ -156,6 +156,11 @@ std::map<std::string, Fault, std::less<>> faults() {
          }},
         {"main-throws", [] { throw std::runtime_error("injected failure"); }},
         {"main-overflows", [] { recurse_until_overflow(0); }},
+        {"main-out-of-memory",
+         [] {
+             const std::vector<char> too_big(std::numeric_limits<std::size_t>::max() / 4);
+             throw std::logic_error("the allocation succeeded");
+         }},
     };
 }
 

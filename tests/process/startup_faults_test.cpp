@@ -65,6 +65,7 @@ const std::vector<FaultCase> kCases = {
     {"main-throws", -1, SIGABRT,
      "fatal runtime error: an exception that is not a panic escaped: injected failure\n"},
     {"main-overflows", -1, SIGSEGV, "\nthread 'main' (id 1) has overflowed its stack\n"},
+    {"main-out-of-memory", -1, SIGABRT, "fatal runtime error: memory allocation failed\n"},
     {"none", 255, 0, "", {{"VELMO_TEST_FAIL_STARTUP_INITIALISER", "1"}}},
 };
 
