@@ -28,10 +28,7 @@ ContextBuildInputs inputs_with_icon(const void*& pixels) {
 TEST(ContextRelease, AFailedVersionReleasesTheIconPixelsOnceOnTheWayOut) {
     const void* pixels = nullptr;
     ContextBuildInputs inputs = inputs_with_icon(pixels);
-    inputs.make_identity = [](std::string_view, std::string_view) -> PackageIdentity {
-        platform::panic("called `Result::unwrap()` on an `Err` value: injected version error",
-                        platform::kContextBuilderLocation);
-    };
+    inputs.version_text = "0.5";  // the real identity step fails to parse it
 
     testing::internal::CaptureStderr();
     FreedBuffers recorder;

@@ -130,6 +130,14 @@ std::map<std::string, Fault, std::less<>> faults() {
                  return velmo::context::build_application_context(std::move(table), inputs);
              }));
          }},
+        {"builder-bad-address",
+         [] {
+             program_main(build_with([](AssetTable table) {
+                 velmo::context::ContextBuildInputs inputs;
+                 inputs.frontend_address = "no address";
+                 return velmo::context::build_application_context(std::move(table), inputs);
+             }));
+         }},
         {"builder-throws",
          [] {
              program_main(build_with([](AssetTable) -> ApplicationContext {

@@ -76,6 +76,47 @@ INSTANTIATE_TEST_SUITE_P(
         // A version that does not parse: after the icon, before the catalogue.
         FailureCase{"package identity", {"configuration", "asset provider", "icon", "package identity"}}));
 
+// The real configuration and identity steps, given texts that do not parse.
+struct ParseFailureCase {
+    std::string_view frontend_address;
+    std::string_view version_text;
+    std::vector<std::string> steps_run;
+};
+
+class BuilderParseFailure : public testing::TestWithParam<ParseFailureCase> {};
+
+TEST_P(BuilderParseFailure, PanicsWithTheParsersDescriptionAtTheBuildersLocation) {
+    std::vector<std::string> log;
+    ContextBuildInputs inputs = logging_inputs(log, "");
+    inputs.make_config = {};  // the real steps, so that their parsers fail
+    inputs.make_identity = {};
+    inputs.frontend_address = GetParam().frontend_address;
+    inputs.version_text = GetParam().version_text;
+
+    const std::string prefix = "called `Result::unwrap()` on an `Err` value: ";
+    testing::internal::CaptureStderr();
+    try {
+        build_application_context(make_empty_asset_table(), inputs);
+        FAIL() << "no panic";
+    } catch (const platform::Panic& raised) {
+        EXPECT_EQ(raised.message.substr(0, prefix.size()), prefix);
+        EXPECT_GT(raised.message.size(), prefix.size()) << "no description of the error";
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("panicked at src\\main:7:14:\n" + prefix),
+              std::string::npos);
+    EXPECT_EQ(log, GetParam().steps_run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BuilderParseFailure,
+    testing::Values(
+        // The address fails inside the configuration step: no icon is read.
+        ParseFailureCase{"https://exa mple.test/app/", "0.5.0", {}},
+        ParseFailureCase{"no address", "0.5.0", {}},
+        // The version fails after the icon step, before the catalogue.
+        ParseFailureCase{VELMO_FRONTEND_URL, "0.5", {"asset provider", "icon"}},
+        ParseFailureCase{VELMO_FRONTEND_URL, "v0.5.0", {"asset provider", "icon"}}));
+
 TEST(BuildApplicationContext, RunsTheStepsInOrder) {
     std::vector<std::string> log;
     const ApplicationContext context = build_application_context(make_empty_asset_table(), logging_inputs(log, ""));
