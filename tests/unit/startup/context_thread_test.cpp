@@ -4,6 +4,10 @@
 #include <pthread.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,10 +64,27 @@ ContextThreadServices logging_services(ThreadLog& log, int spawn_error = 0) {
     return services;
 }
 
+std::size_t running_threads() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// The kernel may list a joined thread for a moment after its end; give it
+// that moment, no more.
+std::size_t running_threads_settled(std::size_t expected) {
+    for (int attempt = 0; attempt < 100 && running_threads() != expected; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return running_threads();
+}
+
 TEST(RunContextThread, BuildsOnItsOwnThreadAndHandsTheContextBack) {
     ThreadLog log;
+    const std::size_t threads_before = running_threads();
     const context::ApplicationContext built =
         run_context_thread(context::make_empty_asset_table(), logging_services(log));
+
+    EXPECT_EQ(running_threads_settled(threads_before), threads_before) << "the context-creation thread is still running";
 
     EXPECT_EQ(log.events, (std::vector<std::string>{"start hook", "build"}));
     EXPECT_EQ(log.builder_thread_name, "usher generated context creation");
