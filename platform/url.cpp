@@ -1,0 +1,266 @@
+#include "platform/url.h"
+
+#include <glib.h>
+
+#include <memory>
+#include <utility>
+
+#include "platform/url_host.h"
+#include "platform/url_text.h"
+
+namespace velmo::platform {
+
+namespace {
+
+using url_text::EncodeSet;
+
+constexpr auto kSplitFlags =
+    static_cast<GUriFlags>(G_URI_FLAGS_ENCODED | G_URI_FLAGS_NON_DNS | G_URI_FLAGS_PARSE_RELAXED);
+
+// Longer inputs are refused outright; no address that the program handles
+// comes near this.
+constexpr std::size_t kMaxAddressLength = 64 * 1024;
+
+struct GFreeString {
+    void operator()(char* text) const { g_free(text); }
+};
+using GString = std::unique_ptr<char, GFreeString>;
+
+// The parts of an address as GUri splits them, still raw.
+struct RawParts {
+    std::string scheme;
+    GString userinfo;
+    GString host;
+    int port = -1;
+    GString path;
+    GString query;
+    GString fragment;
+};
+
+std::variant<RawParts, UrlParseError> split(const std::string& text) {
+    RawParts parts;
+    char* scheme = nullptr;
+    char* userinfo = nullptr;
+    char* host = nullptr;
+    char* path = nullptr;
+    char* query = nullptr;
+    char* fragment = nullptr;
+    GError* error = nullptr;
+    if (!g_uri_split(text.c_str(), kSplitFlags, &scheme, &userinfo, &host, &parts.port, &path, &query, &fragment,
+                     &error)) {
+        UrlParseError failure{error ? error->message : "invalid address"};
+        if (error) g_error_free(error);
+        return failure;
+    }
+    GString owned_scheme{scheme};
+    parts.scheme = scheme ? scheme : "";
+    parts.userinfo.reset(userinfo);
+    parts.host.reset(host);
+    parts.path.reset(path);
+    parts.query.reset(query);
+    parts.fragment.reset(fragment);
+    return parts;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// "user:password" with each half encoded; absent when both are empty.
+std::optional<std::string> normalise_userinfo(const char* raw) {
+    if (!raw) return std::nullopt;
+    const std::string_view userinfo = raw;
+    const std::size_t colon = userinfo.find(':');
+    const std::string user = url_text::percent_encode(userinfo.substr(0, colon), EncodeSet::userinfo);
+    const std::string password = colon == std::string_view::npos
+                                     ? std::string()
+                                     : url_text::percent_encode(userinfo.substr(colon + 1), EncodeSet::userinfo);
+    if (user.empty() && password.empty()) return std::nullopt;
+    return password.empty() ? user : user + ':' + password;
+}
+
+}  // namespace
+
+// Builds the normalised address from GUri's raw parts.
+struct UrlAssembler {
+    static UrlParseResult assemble(RawParts raw) {
+        Url url;
+        url.scheme_ = std::move(raw.scheme);
+        const bool special = url_text::is_special_scheme(url.scheme_);
+
+        if (raw.host) {
+            const std::string_view host = raw.host.get();
+            // GUri has already taken the brackets off an IPv6 literal; only those hold ":".
+            const bool bracketed = host.find(':') != std::string_view::npos;
+            std::variant<std::string, UrlParseError> parsed_host =
+                (url.scheme_ == "file" && host.empty()) ? std::string()
+                : special                               ? parse_special_host(host, bracketed)
+                                                        : parse_opaque_host(host, bracketed);
+            if (auto* error = std::get_if<UrlParseError>(&parsed_host)) return std::move(*error);
+            url.host_ = std::get<std::string>(std::move(parsed_host));
+            if (url.scheme_ == "file" && url.host_ == "localhost") url.host_.clear();
+            url.authority_host_ = url.host_;
+            url.userinfo_ = normalise_userinfo(raw.userinfo.get());
+        } else if (special && url.scheme_ != "file") {
+            return UrlParseError{"empty host"};
+        }
+
+        if (raw.port >= 0 && default_port(url.scheme_) != raw.port) url.port_ = static_cast<std::uint16_t>(raw.port);
+
+        const std::string_view path = raw.path ? raw.path.get() : "";
+        if (special || url.authority_host_ || (!path.empty() && path.front() == '/')) {
+            std::string encoded = url_text::percent_encode(path, EncodeSet::path);
+            if (special && encoded.empty()) encoded = "/";
+            url.path_ = url_text::remove_dot_segments(encoded);
+        } else {
+            url.path_ = url_text::percent_encode(path, EncodeSet::c0_control);
+        }
+        if (raw.query) {
+            url.query_ = url_text::percent_encode(raw.query.get(),
+                                                  special ? EncodeSet::special_query : EncodeSet::query);
+        }
+        if (raw.fragment) url.fragment_ = url_text::percent_encode(raw.fragment.get(), EncodeSet::fragment);
+
+        url.text_ = url.scheme_ + ':';
+        if (url.authority_host_) {
+            url.text_ += "//";
+            if (url.userinfo_) url.text_ += *url.userinfo_ + '@';
+            url.text_ += url.host_;
+            if (url.port_) url.text_ += ':' + std::to_string(*url.port_);
+        }
+        url.text_ += url.path_;
+        if (url.query_) url.text_ += '?' + *url.query_;
+        if (url.fragment_) url.text_ += '#' + *url.fragment_;
+        return url;
+    }
+
+    // The text of `base` with its path, query and fragment replaced.
+    static std::string with_path(const Url& base, std::string_view path, const std::optional<std::string>& query,
+                                 const std::optional<std::string>& fragment) {
+        std::string text = base.scheme_ + ':';
+        if (base.authority_host_) {
+            text += "//";
+            if (base.userinfo_) text += *base.userinfo_ + '@';
+            text += base.host_;
+            if (base.port_) text += ':' + std::to_string(*base.port_);
+        }
+        text += path;
+        if (query) text += '?' + *query;
+        if (fragment) text += '#' + *fragment;
+        return text;
+    }
+
+    static bool has_opaque_path(const Url& url) {
+        return !url.authority_host_ && (url.path_.empty() || url.path_.front() != '/');
+    }
+};
+
+namespace {
+
+UrlParseResult parse_cleaned(std::string text) {
+    const std::optional<std::string> scheme = url_text::leading_scheme(text);
+    if (!scheme) return UrlParseError{"relative address without a base: " + quoted(text)};
+    if (url_text::is_special_scheme(*scheme)) {
+        text = url_text::slashes_for_backslashes(text);
+        if (*scheme != "file") {
+            // Any number of slashes, even none, introduces the host.
+            std::string_view rest = std::string_view(text).substr(scheme->size() + 1);
+            while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+            text = *scheme + "://" + std::string(rest);
+        }
+    }
+    std::variant<RawParts, UrlParseError> parts = split(text);
+    if (auto* error = std::get_if<UrlParseError>(&parts)) return std::move(*error);
+    return UrlAssembler::assemble(std::get<RawParts>(std::move(parts)));
+}
+
+// The path, query and fragment of a reference without scheme or authority.
+struct RelativeReference {
+    std::string path;
+    std::optional<std::string> query;
+    std::optional<std::string> fragment;
+};
+
+RelativeReference split_relative(std::string_view reference) {
+    RelativeReference parts;
+    const std::size_t hash = reference.find('#');
+    if (hash != std::string_view::npos) {
+        parts.fragment = std::string(reference.substr(hash + 1));
+        reference = reference.substr(0, hash);
+    }
+    const std::size_t question = reference.find('?');
+    if (question != std::string_view::npos) {
+        parts.query = std::string(reference.substr(question + 1));
+        reference = reference.substr(0, question);
+    }
+    parts.path = std::string(reference);
+    return parts;
+}
+
+bool too_long(std::string_view text) { return text.size() > kMaxAddressLength; }
+
+UrlParseError too_long_error() { return UrlParseError{"address longer than " + std::to_string(kMaxAddressLength) + " bytes"}; }
+
+}  // namespace
+
+std::optional<std::uint16_t> default_port(std::string_view scheme) {
+    if (scheme == "http" || scheme == "ws") return 80;
+    if (scheme == "https" || scheme == "wss") return 443;
+    if (scheme == "ftp") return 21;
+    return std::nullopt;
+}
+
+UrlParseResult Url::parse(std::string_view text) {
+    if (too_long(text)) return too_long_error();
+    return parse_cleaned(url_text::clean_input(text));
+}
+
+bool Url::is_absolute(std::string_view text) { return std::holds_alternative<Url>(parse(text)); }
+
+std::optional<std::string> Url::scheme_of(std::string_view text) {
+    UrlParseResult parsed = parse(text);
+    if (const Url* url = std::get_if<Url>(&parsed)) return url->scheme();
+    return std::nullopt;
+}
+
+UrlParseResult Url::resolve(std::string_view reference) const {
+    if (too_long(reference)) return too_long_error();
+    const bool special = url_text::is_special_scheme(scheme_);
+    std::string text = url_text::clean_input(reference);
+    if (special) text = url_text::slashes_for_backslashes(text);
+
+    if (const std::optional<std::string> scheme = url_text::leading_scheme(text)) {
+        const std::string_view rest = std::string_view(text).substr(scheme->size() + 1);
+        // "https:page" against an https base is a relative reference.
+        const bool same_special_scheme = special && *scheme == scheme_ && scheme_ != "file";
+        if (!same_special_scheme || rest.starts_with("//")) return parse_cleaned(std::move(text));
+        text = std::string(rest);
+    }
+    if (text.starts_with("//")) return parse_cleaned(scheme_ + ':' + text);
+
+    RelativeReference relative = split_relative(text);
+    if (UrlAssembler::has_opaque_path(*this)) {
+        if (!relative.path.empty() || relative.query) {
+            return UrlParseError{"cannot resolve " + quoted(reference) + " against " + quoted(text_)};
+        }
+        return parse_cleaned(UrlAssembler::with_path(*this, path_, query_, relative.fragment));
+    }
+    std::string path;
+    std::optional<std::string> query = std::move(relative.query);
+    if (relative.path.empty()) {
+        path = path_;
+        if (!query) query = query_;
+    } else if (relative.path.front() == '/') {
+        path = std::move(relative.path);
+    } else {
+        const std::size_t last_slash = path_.rfind('/');
+        path = (last_slash == std::string::npos ? std::string("/") : path_.substr(0, last_slash + 1)) + relative.path;
+    }
+    return parse_cleaned(UrlAssembler::with_path(*this, path, query, relative.fragment));
+}
+
+std::optional<std::uint16_t> Url::port_or_default() const { return port_ ? port_ : default_port(scheme_); }
+
+bool Url::same_origin(const Url& other) const {
+    return scheme_ == other.scheme_ && host_ == other.host_ && port_or_default() == other.port_or_default();
+}
+
+}  // namespace velmo::platform

@@ -1,0 +1,97 @@
+// Compares the address parser with the reference table that Node's URL parser
+// produced (scripts/url_reference.js).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/url.h"
+
+namespace velmo::platform {
+namespace {
+
+// Inputs where the parser still departs from the URL Standard.
+const std::set<std::string> kKnownParseDifferences = {
+    // GUri normalises escapes: unreserved characters are decoded and hex
+    // digits upper-cased. The addresses are equivalent; only the text differs.
+    "HTTP://EXAMPLE.COM/%7E",
+    "https://example.com/a/..%2f",
+    // GLib's punycode decoder accepts labels that the Standard refuses.
+    "https://xn--a.com/",
+    // Outside http(s): drive letters in file addresses are not recognised,
+    // and spaces in an opaque path are encoded.
+    "file:c:\\x",
+    "data:text/plain,hi there",
+};
+
+nlohmann::json load_reference() {
+    const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "url_reference.json";
+    std::ifstream stream(file);
+    if (!stream) throw std::runtime_error("cannot open " + file.string());
+    return nlohmann::json::parse(stream);
+}
+
+const nlohmann::json& reference() {
+    static const nlohmann::json table = load_reference();
+    return table;
+}
+
+std::string port_text(const Url& url) { return url.port() ? std::to_string(*url.port()) : std::string(); }
+
+nlohmann::json optional_json(const std::optional<std::string>& text) {
+    return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
+}
+
+// What the parser gives for one result, in the reference table's form.
+nlohmann::json describe(const UrlParseResult& result) {
+    const Url* url = std::get_if<Url>(&result);
+    if (!url) return {{"ok", false}};
+    return {{"ok", true},           {"href", url->text()}, {"scheme", url->scheme()},
+            {"host", url->host()},  {"port", port_text(*url)}, {"path", url->path()},
+            {"query", optional_json(url->query())}, {"fragment", optional_json(url->fragment())}};
+}
+
+nlohmann::json expected_of(const nlohmann::json& entry) {
+    nlohmann::json expected = entry;
+    for (const char* key : {"input", "base", "reference"}) expected.erase(key);
+    return expected;
+}
+
+TEST(UrlReference, ParseMatchesTheStandard) {
+    for (const nlohmann::json& entry : reference().at("parse")) {
+        const std::string input = entry.at("input");
+        const nlohmann::json actual = describe(Url::parse(input));
+        if (kKnownParseDifferences.contains(input)) {
+            EXPECT_NE(actual, expected_of(entry)) << input << " now matches; drop it from the known differences";
+        } else {
+            EXPECT_EQ(actual, expected_of(entry)) << "input: " << input;
+        }
+    }
+}
+
+TEST(UrlReference, ResolveMatchesTheStandard) {
+    for (const nlohmann::json& entry : reference().at("resolve")) {
+        const std::string base_text = entry.at("base");
+        const std::string reference_text = entry.at("reference");
+        const UrlParseResult base = Url::parse(base_text);
+        ASSERT_TRUE(std::holds_alternative<Url>(base)) << base_text;
+        EXPECT_EQ(describe(std::get<Url>(base).resolve(reference_text)), expected_of(entry))
+            << "base: " << base_text << " reference: " << reference_text;
+    }
+}
+
+TEST(UrlReference, OriginsMatchTheStandard) {
+    for (const nlohmann::json& entry : reference().at("origin")) {
+        const UrlParseResult a = Url::parse(entry.at("a").get<std::string>());
+        const UrlParseResult b = Url::parse(entry.at("b").get<std::string>());
+        ASSERT_TRUE(std::holds_alternative<Url>(a) && std::holds_alternative<Url>(b)) << entry.dump();
+        EXPECT_EQ(std::get<Url>(a).same_origin(std::get<Url>(b)), entry.at("same").get<bool>()) << entry.dump();
+    }
+}
+
+}  // namespace
+}  // namespace velmo::platform
