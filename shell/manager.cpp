@@ -39,8 +39,9 @@ Manager::Manager(context::ApplicationContext context, ShellBuilder& builder)
     if (!states) states = std::make_shared<StateStore>();
 }
 
-nlohmann::json plugin_settings_of(const Manager& /*manager*/, std::string_view /*module_name*/) {
-    return nullptr;  // FIXME(i7): read config.plugins once the configuration lands
+nlohmann::json plugin_settings_of(const Manager& manager, std::string_view module_name) {
+    const auto found = manager.config.plugins.find(std::string(module_name));
+    return found == manager.config.plugins.end() ? nlohmann::json(nullptr) : found->second;
 }
 
 }  // namespace velmo::shell

@@ -9,10 +9,8 @@
 #include <variant>
 #include <vector>
 
-namespace velmo::context {
-struct WindowDefinition;
-struct AppIcon;
-}  // namespace velmo::context
+#include "context/config/window_definition.h"
+#include "context/icon/app_icon.h"
 
 namespace velmo::shell {
 
