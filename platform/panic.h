@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,12 @@ struct PanicLocation {
     std::string_view file;
     std::uint32_t line = 0;
     std::uint32_t column = 0;
+
+    // The caller's own source position; the runtime uses it for its own panics.
+    static constexpr PanicLocation here(
+        std::source_location where = std::source_location::current()) {
+        return PanicLocation{where.file_name(), where.line(), where.column()};
+    }
 };
 
 // The location that the program's start-up code reports for its own failures.

@@ -3,8 +3,8 @@
 #include <sys/random.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+
+#include "platform/fatal_error.h"
 
 namespace velmo::platform {
 
@@ -14,8 +14,7 @@ void fill_random_bytes(std::span<std::byte> out) {
         const ssize_t got = getrandom(out.data() + filled, out.size() - filled, 0);
         if (got < 0) {
             if (errno == EINTR) continue;
-            std::fputs("fatal runtime error: the kernel's random generator failed\n", stderr);
-            std::abort();
+            fatal_runtime_error("the kernel's random generator failed");
         }
         filled += static_cast<std::size_t>(got);
     }

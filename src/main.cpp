@@ -1,3 +1,6 @@
+#include "platform/runtime_start.h"
 #include "src/startup.h"
 
-int main() { return velmo::startup::run_program(); }
+int main() {
+    return velmo::platform::run_main([] { velmo::startup::program_main(); });
+}

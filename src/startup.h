@@ -1,8 +1,19 @@
 #pragma once
 
+#include "src/context_thread.h"
+
 namespace velmo::startup {
 
-// The program's whole road from start to end; returns the process's status.
-int run_program();
+// Test hook: the services that the start-up road uses. The program uses the
+// defaults.
+struct StartupServices {
+    ContextThreadServices context_thread;
+};
+
+// The program's main, run by the runtime's start on the primary thread. It
+// never returns normally: it ends the process itself; every failure is a
+// panic, except a failed context build, which ends the process with 101.
+void program_main();
+void program_main(const StartupServices& services);
 
 }  // namespace velmo::startup

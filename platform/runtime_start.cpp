@@ -1,0 +1,59 @@
+#include "platform/runtime_start.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "platform/current_thread.h"
+#include "platform/fatal_error.h"
+#include "platform/panic.h"
+#include "platform/stack_overflow.h"
+#include "platform/thread_id.h"
+
+namespace velmo::platform {
+namespace {
+
+std::string describe_escaped_exception() {
+    const std::exception_ptr escaped = std::current_exception();
+    if (!escaped) return "terminate called without an exception";
+    try {
+        std::rethrow_exception(escaped);
+    } catch (const Panic& panic) {
+        return "a panic escaped its thread: " + panic.message;
+    } catch (const std::exception& exception) {
+        return std::string("an exception that is not a panic escaped: ") + exception.what();
+    } catch (...) {
+        return "an exception of unknown type escaped";
+    }
+}
+
+// std::terminate lands here for any exception that no catcher takes: the
+// panic catchers take only Panic, so everything else ends the process.
+[[noreturn]] void on_terminate() noexcept {
+    std::string what = describe_escaped_exception();
+    std::replace(what.begin(), what.end(), '\n', ' ');
+    fatal_runtime_error(what);
+}
+
+}  // namespace
+
+int run_main(const std::function<void()>& program_main) {
+    std::set_terminate(&on_terminate);
+    set_current_thread(ThreadRecord{next_thread_id(), "main"});
+    install_stack_overflow_handler();
+    // The kernel name of the primary thread is the process's own name (ps,
+    // pgrep, window managers), so it is left as it is.
+    const StackOverflowReport overflow_report;
+
+    int status = 0;
+    try {
+        program_main();
+    } catch (const Panic&) {
+        status = kPanicExitStatus;  // the report was written when the panic was raised
+    }
+    std::fflush(nullptr);
+    return status;
+}
+
+}  // namespace velmo::platform

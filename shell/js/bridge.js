@@ -1,0 +1,73 @@
+// Usher page bridge: installed into every page at document start.
+//
+// Message format. window.__USHER_INTERNALS__.invoke(cmd, args) returns a
+// Promise. It registers two one-shot functions under fresh numeric ids, the
+// callback (success) and the error (failure), and posts to the native side,
+// through window.webkit.messageHandlers.usher.postMessage(text), the JSON text
+// of the object
+//   {"cmd": <command text>, "callback": <id>, "error": <id>,
+//    "payload": <args object>, "invokeKey": <this run's key>}
+// The native side answers by evaluating
+//   window.__USHER_INTERNALS__.settle(<id>, <JSON value>)
+// with the callback id on success and the error id on failure. settle calls
+// the registered function once and forgets both ids of that call; an unknown
+// id is ignored.
+(function () {
+  'use strict';
+
+  const osName = __TEMPLATE_os_name__;
+  const fetchChannelDataCommand = __TEMPLATE_fetch_channel_data_command__;
+  const invokeKey = __TEMPLATE_invoke_key__;
+  const processIpcMessage = __RAW_process_ipc_message_fn__;
+
+  // id -> { run(value), partner: the other id of the same call }
+  const pending = new Map();
+  let lastId = 0;
+
+  function freshId() {
+    lastId += 1;
+    return lastId;
+  }
+
+  function forgetCall(callbackId, errorId) {
+    pending.delete(callbackId);
+    pending.delete(errorId);
+  }
+
+  function invoke(cmd, args) {
+    return new Promise(function (resolve, reject) {
+      const callback = freshId();
+      const error = freshId();
+      pending.set(callback, { run: resolve, partner: error });
+      pending.set(error, { run: reject, partner: callback });
+      try {
+        const text = processIpcMessage(cmd, args, callback, error, invokeKey);
+        window.webkit.messageHandlers.usher.postMessage(text);
+      } catch (failure) {
+        forgetCall(callback, error);
+        reject(failure);
+      }
+    });
+  }
+
+  function settle(id, value) {
+    const entry = pending.get(id);
+    if (entry === undefined) {
+      return;
+    }
+    forgetCall(id, entry.partner);
+    entry.run(value);
+  }
+
+  Object.defineProperty(window, '__USHER_INTERNALS__', {
+    value: Object.freeze({
+      invoke: invoke,
+      settle: settle,
+      osName: osName,
+      fetchChannelDataCommand: fetchChannelDataCommand,
+    }),
+    writable: false,
+    configurable: false,
+    enumerable: false,
+  });
+})();
