@@ -25,7 +25,7 @@ ApplicationContext build_application_context(AssetTable asset_table,
     AppConfig config = run_step(inputs.make_config, &make_app_config, inputs.frontend_address);
     AssetProvider asset_provider =
         run_step(inputs.make_asset_provider, &make_asset_provider, std::move(asset_table));
-    std::optional<AppIcon> icon = run_step(inputs.load_icon, &load_default_window_icon);
+    std::optional<AppIcon> icon = run_step(inputs.load_icon, [] { return load_default_window_icon(); });
     PackageIdentity identity = run_step(inputs.make_identity, &make_package_identity,
                                         inputs.version_text, inputs.frontend_address);
     AccessAuthority authority = run_step(inputs.make_access_authority, &make_access_authority);

@@ -13,8 +13,7 @@
 namespace velmo::resources {
 namespace {
 
-const std::filesystem::path kRepository =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+const std::filesystem::path kRepository = VELMO_SOURCE_DIR;
 
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

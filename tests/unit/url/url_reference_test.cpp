@@ -29,7 +29,7 @@ const std::set<std::string> kKnownParseDifferences = {
 };
 
 nlohmann::json load_reference() {
-    const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "url_reference.json";
+    const std::filesystem::path file = std::filesystem::path(VELMO_SOURCE_DIR) / "tests/unit/url/url_reference.json";
     std::ifstream stream(file);
     if (!stream) throw std::runtime_error("cannot open " + file.string());
     return nlohmann::json::parse(stream);
