@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "context/assets/setup_target.h"
 #include "shell/event_loop.h"
 #include "shell/hooks.h"
 #include "shell/locked.h"
@@ -58,8 +59,9 @@ private:
     std::shared_ptr<Locked<EventLoopRecord>> loop_record_;
 };
 
-// The shell's application, as the assembly leaves it for the run.
-class Application {
+// The shell's application, as the assembly leaves it for the run. It is the
+// target that the asset provider's on_setup receives.
+class Application final : public context::SetupTarget {
 public:
     Application(EventLoop runtime, std::shared_ptr<Manager> manager, SetupStep setup);
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/dpi_awareness.h"
+#include "platform/process_exit.h"
 #include "shell/device_event_filter.h"
 #include "shell/shell_panic.h"
 
@@ -63,16 +64,21 @@ EventLoop::EventLoop(EventLoop&&) noexcept = default;
 EventLoop& EventLoop::operator=(EventLoop&&) noexcept = default;
 EventLoop::~EventLoop() = default;
 
-EventLoop EventLoop::create(const BackendFactory& make_backend, MessageHook hook) {
+EventLoop EventLoop::create(const BackendFactory& make_backend, MessageHook hook, const ThreadSpawner& spawn) {
     std::unique_ptr<Backend> backend = make_backend ? make_backend() : nullptr;
     if (!backend) shell_panic("no windowing backend is available to create the event loop");
     platform::make_process_dpi_aware();
     const bool runtime_present = backend->probe_web_view_runtime();
     auto dispatcher = std::make_unique<Dispatcher>();
     backend->attach(*dispatcher, std::move(hook));
+    auto core = std::make_shared<RuntimeCore>(std::move(backend), runtime_present);
+    core->keep_wait_thread(WaitThread::start(
+        [weak = std::weak_ptr<RuntimeCore>(core)] {
+            if (const auto alive = weak.lock()) alive->backend().post_wakeup();
+        },
+        spawn));
     register_raw_input(DeviceEventFilter::foreground);
-    return EventLoop(std::make_shared<RuntimeCore>(std::move(backend), runtime_present),
-                     std::move(dispatcher));
+    return EventLoop(std::move(core), std::move(dispatcher));
 }
 
 std::int32_t EventLoop::run_return(LoopHandler& handler) {
@@ -99,6 +105,12 @@ std::int32_t EventLoop::run_return(LoopHandler& handler) {
     dispatcher.reraise_kept_panic();
     dispatcher.reset();
     return code;
+}
+
+void EventLoop::run(std::unique_ptr<LoopHandler> handler) {
+    const std::int32_t code = run_return(*handler);
+    handler.reset();
+    platform::exit_process(code);
 }
 
 }  // namespace velmo::shell

@@ -7,6 +7,7 @@
 #include "platform/panic.h"
 #include "shell/backend/backend.h"
 #include "shell/runtime_core.h"
+#include "shell/wait_thread.h"
 
 namespace velmo::shell {
 
@@ -45,7 +46,9 @@ public:
     // process DPI-aware (once per process), starts the wait thread, probes for
     // the web-view runtime once, registers raw input with the default filter,
     // and attaches `hook` to see every message before dispatch.
-    static EventLoop create(const BackendFactory& make_backend, MessageHook hook);
+    // `spawn` starts the wait thread (a test hook can refuse).
+    static EventLoop create(const BackendFactory& make_backend, MessageHook hook,
+                            const ThreadSpawner& spawn = &platform::spawn_thread);
 
     EventLoop(EventLoop&&) noexcept;
     EventLoop& operator=(EventLoop&&) noexcept;

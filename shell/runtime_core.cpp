@@ -23,4 +23,8 @@ std::optional<LoopMessage> RuntimeCore::take_message() {
     return message;
 }
 
+void RuntimeCore::wake_at(WaitThread::Clock::time_point deadline) const {
+    if (wait_thread_) wait_thread_->wake_at(deadline);
+}
+
 }  // namespace velmo::shell

@@ -7,6 +7,7 @@
 
 #include "shell/backend/backend.h"
 #include "shell/loop_message.h"
+#include "shell/wait_thread.h"
 
 namespace velmo::shell {
 
@@ -27,11 +28,18 @@ public:
     // Loop thread: the oldest queued message, if any.
     std::optional<LoopMessage> take_message();
 
+    // Keeps the loop's wait thread (set once, when the loop is created).
+    void keep_wait_thread(WaitThread thread) { wait_thread_.emplace(std::move(thread)); }
+
+    // Any thread: makes the loop take a message at `deadline`.
+    void wake_at(WaitThread::Clock::time_point deadline) const;
+
 private:
     std::unique_ptr<Backend> backend_;
     bool web_view_runtime_present_;
     std::mutex channel_mutex_;
     std::deque<LoopMessage> channel_;
+    std::optional<WaitThread> wait_thread_;
 };
 
 // A handle of the shell's runtime: cloneable, usable from any thread for
@@ -44,6 +52,7 @@ public:
     Backend& backend() const { return core_->backend(); }
     bool web_view_runtime_present() const { return core_->web_view_runtime_present(); }
     std::optional<LoopMessage> take_message() const { return core_->take_message(); }
+    void wake_at(WaitThread::Clock::time_point deadline) const { core_->wake_at(deadline); }
 
 private:
     std::shared_ptr<RuntimeCore> core_;
