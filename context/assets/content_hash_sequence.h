@@ -56,4 +56,6 @@ private:
     std::span<const ContentHash> page_;
 };
 
+static_assert(std::forward_iterator<ContentHashSequence::Iterator>);
+
 }  // namespace velmo::context
