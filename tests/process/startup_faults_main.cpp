@@ -130,6 +130,14 @@ std::map<std::string, Fault, std::less<>> faults() {
                  return velmo::context::build_application_context(std::move(table), inputs);
              }));
          }},
+        {"builder-bad-address",
+         [] {
+             program_main(build_with([](AssetTable table) {
+                 velmo::context::ContextBuildInputs inputs;
+                 inputs.frontend_address = "no address";
+                 return velmo::context::build_application_context(std::move(table), inputs);
+             }));
+         }},
         {"builder-throws",
          [] {
              program_main(build_with([](AssetTable) -> ApplicationContext {
@@ -156,6 +164,11 @@ std::map<std::string, Fault, std::less<>> faults() {
          }},
         {"main-throws", [] { throw std::runtime_error("injected failure"); }},
         {"main-overflows", [] { recurse_until_overflow(0); }},
+        {"main-out-of-memory",
+         [] {
+             const std::vector<char> too_big(std::numeric_limits<std::size_t>::max() / 4);
+             throw std::logic_error("the allocation succeeded");
+         }},
     };
 }
 
