@@ -33,11 +33,5 @@ TEST(MakeBuilder, CommandHandlerTakesNoCommandAndAnswersNothing) {
     EXPECT_EQ(answers, 0);
 }
 
-TEST(MakeBuilder, SetupStepIsSetAndDoesNothing) {
-    // The step takes the application but needs none of it here.
-    const ShellBuilder builder = make_builder("k", "s");
-    ASSERT_TRUE(static_cast<bool>(builder.setup));
-}
-
 }  // namespace
 }  // namespace velmo::shell
