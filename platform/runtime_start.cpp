@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "platform/current_thread.h"
@@ -36,10 +37,15 @@ std::string describe_escaped_exception() {
     fatal_runtime_error(what);
 }
 
+// Running out of memory ends the process at once, without unwinding: no
+// caller is prepared to go on without the memory it asked for.
+void on_allocation_failure() { fatal_runtime_error("memory allocation failed"); }
+
 }  // namespace
 
 int run_main(const std::function<void()>& program_main) {
     std::set_terminate(&on_terminate);
+    std::set_new_handler(&on_allocation_failure);
     set_current_thread(ThreadRecord{next_thread_id(), "main"});
     install_stack_overflow_handler();
     // The kernel name of the primary thread is the process's own name (ps,

@@ -9,8 +9,8 @@ inline constexpr int kPanicExitStatus = 101;
 
 // The runtime's start, on the primary thread: gives the thread its identity
 // and the name "main" in the runtime's record, installs the stack-overflow
-// report and the fatal-error line for exceptions that are not panics, then
-// runs `program_main`. Returns 101 when it panicked, otherwise 0, after
+// report, and the fatal-error line and abort for exceptions that are not
+// panics and for a failed allocation, then runs `program_main`. Returns 101 when it panicked, otherwise 0, after
 // flushing buffered output; the caller returns that from the C++ main.
 int run_main(const std::function<void()>& program_main);
 

@@ -53,6 +53,8 @@ public:
     bool web_view_runtime_present() const { return core_->web_view_runtime_present(); }
     std::optional<LoopMessage> take_message() const { return core_->take_message(); }
     void wake_at(WaitThread::Clock::time_point deadline) const { core_->wake_at(deadline); }
+    // A reference that does not keep the runtime alive.
+    std::weak_ptr<RuntimeCore> weak() const { return core_; }
 
 private:
     std::shared_ptr<RuntimeCore> core_;

@@ -12,20 +12,21 @@
 namespace velmo::tests {
 namespace {
 
-// "{location}" in an expected text stands for a source position of the
-// runtime's own code ("platform/thread_id.cpp:12:13"); the rest is exact.
+// In an expected text, "{location}" stands for a source position of the
+// runtime's own code ("platform/thread_id.cpp:12:13") and "{text}" for the
+// rest of a line written by another part (a parser's description of an
+// error); everything else is exact.
 std::regex expected_pattern(const std::string& expected) {
-    static const std::string kLocation = "{location}";
+    static const std::regex kHole(R"(\{location\}|\{text\})");
     static const std::regex kSpecial(R"([.^$|()\[\]{}*+?\\])");
     std::string pattern;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t hole = expected.find(kLocation, start);
-        pattern += std::regex_replace(expected.substr(start, hole - start), kSpecial, R"(\$&)");
-        if (hole == std::string::npos) break;
-        pattern += R"([A-Za-z0-9_/.]+\.cpp:[0-9]+:[0-9]+)";
-        start = hole + kLocation.size();
+    auto literal_start = expected.cbegin();
+    for (std::sregex_iterator hole(expected.begin(), expected.end(), kHole), end; hole != end; ++hole) {
+        pattern += std::regex_replace(std::string(literal_start, (*hole)[0].first), kSpecial, R"(\$&)");
+        pattern += hole->str() == "{text}" ? R"([^\n]+)" : R"([A-Za-z0-9_/.]+\.cpp:[0-9]+:[0-9]+)";
+        literal_start = (*hole)[0].second;
     }
+    pattern += std::regex_replace(std::string(literal_start, expected.cend()), kSpecial, R"(\$&)");
     return std::regex(pattern);
 }
 
@@ -51,6 +52,10 @@ const std::vector<FaultCase> kCases = {
      "thread 'usher generated context creation' panicked at src\\main:7:14:\n"
      "called `Result::unwrap()` on an `Err` value: injected version error\n"
      "usher: the generated context panicked during creation.\n"},
+    {"builder-bad-address", 101, 0,
+     "thread 'usher generated context creation' panicked at src\\main:7:14:\n"
+     "called `Result::unwrap()` on an `Err` value: {text}\n"
+     "usher: the generated context panicked during creation.\n"},
     {"builder-throws", -1, SIGABRT,
      "fatal runtime error: an exception that is not a panic escaped: injected failure\n"},
     {"builder-overflows", -1, SIGSEGV,
@@ -65,6 +70,7 @@ const std::vector<FaultCase> kCases = {
     {"main-throws", -1, SIGABRT,
      "fatal runtime error: an exception that is not a panic escaped: injected failure\n"},
     {"main-overflows", -1, SIGSEGV, "\nthread 'main' (id 1) has overflowed its stack\n"},
+    {"main-out-of-memory", -1, SIGABRT, "fatal runtime error: memory allocation failed\n"},
     {"none", 255, 0, "", {{"VELMO_TEST_FAIL_STARTUP_INITIALISER", "1"}}},
 };
 
