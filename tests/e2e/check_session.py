@@ -75,10 +75,9 @@ def check_bare_command_refused(results):
 
 
 def check_wrong_key_refused(results):
-    right = report(results, "right_key_by_hand")
-    assert right.get("settled") and right.get("id") == 900002, \
-        f"a hand-made message with the right key was not refused through its error id: {right}"
-    assert right.get("value") == f"Command {MODULE_COMMAND} not allowed by ACL", right
+    # The control: a message changed in flight but with this run's key is
+    # answered, so that the silence of the two below is the refusal.
+    refused_with(report(results, "tampered_with_right_key"), "Command plugin:window|close not allowed by ACL")
     for kind in ("wrong_key", "missing_key"):
         outcome = report(results, kind)
         assert not outcome.get("settled"), f"a message with a {kind.replace('_', ' ')} was answered: {outcome}"

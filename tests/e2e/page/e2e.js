@@ -43,40 +43,33 @@ async function outcome(promise, ms) {
   return Promise.race([result, timeout]);
 }
 
-// Records every text the bridge posts, so that the page can see the key it
-// sends, and every id the native side settles.
+// Sits between the bridge and the native side: records every text the
+// bridge posts (so that the page sees the key it sends) and can change a
+// message in flight, so that a call whose promise the bridge holds can carry
+// a wrong key or none.
 function watchBridge() {
   const handler = window.webkit.messageHandlers.usher;
-  const post = handler.postMessage.bind(handler);
-  const posted = [];
-  handler.postMessage = (text) => {
-    posted.push(text);
-    return post(text);
+  const prototype = Object.getPrototypeOf(handler);
+  const post = prototype.postMessage;
+  const watch = {posted: [], tamper: null, post: (text) => post.call(handler, text)};
+  prototype.postMessage = function (text) {
+    watch.posted.push(text);
+    if (watch.tamper !== null) {
+      const message = JSON.parse(text);
+      watch.tamper(message);
+      text = JSON.stringify(message);
+    }
+    return post.call(this, text);
   };
-  const internals = window.__USHER_INTERNALS__;
-  const settle = internals.settle.bind(internals);
-  const settled = new Map();
-  internals.settle = (id, value) => {
-    settled.set(id, value);
-    return settle(id, value);
-  };
-  return {post, posted, settled};
+  return watch;
 }
 
-// Posts a message by hand with fresh ids and waits for either id to be settled.
-async function postByHand(watch, message) {
-  const text = JSON.stringify(message);
-  watch.post(text);
-  const deadline = Date.now() + NO_ANSWER_WAIT_MS;
-  while (Date.now() < deadline) {
-    for (const id of [message.callback, message.error]) {
-      if (watch.settled.has(id)) {
-        return {settled: true, id, value: watch.settled.get(id)};
-      }
-    }
-    await sleep(20);
-  }
-  return {settled: false};
+// Calls a command with the message changed in flight by `tamper`.
+async function tamperedCall(watch, internals, cmd, tamper) {
+  watch.tamper = tamper;
+  const promise = internals.invoke(cmd, {});
+  watch.tamper = null;
+  return outcome(promise, NO_ANSWER_WAIT_MS);
 }
 
 async function main() {
@@ -97,21 +90,21 @@ async function main() {
   const bareCall = await outcome(internals.invoke("greet", {name: "e2e"}), 5000);
   await report("bare_command", bareCall);
 
-  // A message with this run's key, posted by hand: proves that hand-made
-  // messages are answered, so that silence below means refusal.
-  const right = await postByHand(watch, {
-    cmd: "plugin:window|title", callback: 900001, error: 900002, payload: {}, invokeKey: key,
+  // The same call with a changed command but this run's key is answered:
+  // tampering in flight works, so that silence below means refusal.
+  const control = await tamperedCall(watch, internals, "plugin:window|title", (message) => {
+    message.cmd = "plugin:window|close";
   });
-  await report("right_key_by_hand", right);
+  await report("tampered_with_right_key", control);
 
   const wrongKey = key === null ? null : (key[0] === "0" ? "1" : "0") + key.slice(1);
-  const wrong = await postByHand(watch, {
-    cmd: "plugin:window|title", callback: 900003, error: 900004, payload: {}, invokeKey: wrongKey,
+  const wrong = await tamperedCall(watch, internals, "plugin:window|title", (message) => {
+    message.invokeKey = wrongKey;
   });
   await report("wrong_key", wrong);
 
-  const missing = await postByHand(watch, {
-    cmd: "plugin:window|title", callback: 900005, error: 900006, payload: {},
+  const missing = await tamperedCall(watch, internals, "plugin:window|title", (message) => {
+    delete message.invokeKey;
   });
   await report("missing_key", missing);
 

@@ -1,4 +1,4 @@
-#include "shell/bridge/page_answer.h"
+#include "shell/bridge/bridge_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,21 +7,21 @@
 namespace velmo::shell::bridge {
 namespace {
 
-PageMessage call_with_ids(std::uint64_t callback, std::uint64_t error) {
-    PageMessage message;
+BridgeMessage call_with_ids(std::uint64_t callback, std::uint64_t error) {
+    BridgeMessage message;
     message.command = "plugin:window|title";
     message.callback_id = callback;
     message.error_id = error;
     return message;
 }
 
-TEST(PageAnswer, SuccessSettlesTheCallbackId) {
+TEST(BridgeAnswer, SuccessSettlesTheCallbackId) {
     const auto answer = success_answer(call_with_ids(4, 5), nlohmann::json{{"a", 1}});
     EXPECT_EQ(answer.id, 4U);
     EXPECT_EQ(settle_script(answer), R"(window.__USHER_INTERNALS__.settle(4, {"a":1}))");
 }
 
-TEST(PageAnswer, FailureSettlesTheErrorIdWithTheMessageAsAString) {
+TEST(BridgeAnswer, FailureSettlesTheErrorIdWithTheMessageAsAString) {
     const auto answer = failure_answer(call_with_ids(4, 5), "Command plugin:window|title not allowed by ACL");
     EXPECT_EQ(answer.id, 5U);
     EXPECT_EQ(settle_script(answer),

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "shell/bridge/page_answer.h"
-#include "shell/bridge/page_message.h"
+#include "shell/bridge/bridge_answer.h"
+#include "shell/bridge/bridge_message.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velmo::shell::bridge;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto parsed = parse_page_message(text);
-    const auto* message = std::get_if<PageMessage>(&parsed);
+    auto parsed = parse_bridge_message(text);
+    const auto* message = std::get_if<BridgeMessage>(&parsed);
     if (message == nullptr) {
         return 0;
     }

@@ -13,16 +13,16 @@ namespace velmo::shell::bridge {
 
 // A longer message is refused unread: a page cannot make the bridge hold or
 // parse an unbounded text.
-inline constexpr std::size_t kMaxPageMessageBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxBridgeMessageBytes = 1024 * 1024;
 // Deeper nesting is refused, so that no message can exhaust the stack of
 // whatever walks the value later.
-inline constexpr int kMaxPageMessageDepth = 64;
+inline constexpr int kMaxBridgeMessageDepth = 64;
 // The page's call ids are JavaScript numbers: integers up to 2^53 - 1.
 inline constexpr std::uint64_t kMaxCallId = (std::uint64_t{1} << 53U) - 1U;
 
 // One call from a page, as the bridge script posts it: the JSON text of
 // {"cmd": text, "callback": id, "error": id, "payload": object, "invokeKey": text}.
-struct PageMessage {
+struct BridgeMessage {
     std::string command;
     std::uint64_t callback_id = 0;
     std::uint64_t error_id = 0;
@@ -32,15 +32,15 @@ struct PageMessage {
 };
 
 // A message that is not a well-formed call; it reaches no decision.
-struct MalformedPageMessage {
+struct MalformedBridgeMessage {
     std::string reason;
 };
 
-using ParsedPageMessage = std::variant<PageMessage, MalformedPageMessage>;
+using ParsedBridgeMessage = std::variant<BridgeMessage, MalformedBridgeMessage>;
 
-// Reads a page's message strictly: at most kMaxPageMessageBytes, one JSON
+// Reads a page's message strictly: at most kMaxBridgeMessageBytes, one JSON
 // object with no duplicate key, exactly the fields above with their types
 // (invokeKey may be missing), nothing else.
-ParsedPageMessage parse_page_message(std::string_view text);
+ParsedBridgeMessage parse_bridge_message(std::string_view text);
 
 }  // namespace velmo::shell::bridge

@@ -1,4 +1,4 @@
-#include "shell/bridge/page_message.h"
+#include "shell/bridge/bridge_message.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,16 @@
 namespace velmo::shell::bridge {
 namespace {
 
-PageMessage accepted(std::string_view text) {
-    auto parsed = parse_page_message(text);
-    if (const auto* refused = std::get_if<MalformedPageMessage>(&parsed)) {
+BridgeMessage accepted(std::string_view text) {
+    auto parsed = parse_bridge_message(text);
+    if (const auto* refused = std::get_if<MalformedBridgeMessage>(&parsed)) {
         ADD_FAILURE() << "refused: " << refused->reason;
         return {};
     }
-    return std::get<PageMessage>(std::move(parsed));
+    return std::get<BridgeMessage>(std::move(parsed));
 }
 
-TEST(PageMessage, ReadsEveryField) {
+TEST(BridgeMessage, ReadsEveryField) {
     const auto message = accepted(
         R"({"cmd":"plugin:window|title","callback":17,"error":18,"payload":{"a":[1,{"b":null}]},"invokeKey":"k0-key"})");
     EXPECT_EQ(message.command, "plugin:window|title");
@@ -26,12 +26,12 @@ TEST(PageMessage, ReadsEveryField) {
     EXPECT_EQ(message.invoke_key, "k0-key");
 }
 
-TEST(PageMessage, AKeylessMessageIsReadWithTheKeyAbsent) {
+TEST(BridgeMessage, AKeylessMessageIsReadWithTheKeyAbsent) {
     const auto message = accepted(R"({"cmd":"x","callback":0,"error":1,"payload":{}})");
     EXPECT_FALSE(message.invoke_key.has_value());
 }
 
-TEST(PageMessage, TheLargestCallIdIsAccepted) {
+TEST(BridgeMessage, TheLargestCallIdIsAccepted) {
     const auto message = accepted(
         R"({"cmd":"x","callback":9007199254740991,"error":0,"payload":{},"invokeKey":""})");
     EXPECT_EQ(message.callback_id, kMaxCallId);
@@ -43,9 +43,9 @@ std::string padded_to(std::string text, std::size_t size) {
     return text;
 }
 
-TEST(PageMessage, AMessageOfExactlyTheLimitIsRead) {
-    const auto text = padded_to(R"({"cmd":"x","callback":1,"error":2,"payload":{}})", kMaxPageMessageBytes);
-    ASSERT_EQ(text.size(), kMaxPageMessageBytes);
+TEST(BridgeMessage, AMessageOfExactlyTheLimitIsRead) {
+    const auto text = padded_to(R"({"cmd":"x","callback":1,"error":2,"payload":{}})", kMaxBridgeMessageBytes);
+    ASSERT_EQ(text.size(), kMaxBridgeMessageBytes);
     EXPECT_EQ(accepted(text).command, "x");
 }
 
@@ -56,9 +56,9 @@ std::string nested_payload(int levels) {
     return R"({"cmd":"x","callback":1,"error":2,"payload":{"deep":)" + payload + "}}";
 }
 
-TEST(PageMessage, NestingUpToTheLimitIsRead) {
+TEST(BridgeMessage, NestingUpToTheLimitIsRead) {
     // The message object is depth 0 and the payload depth 1.
-    EXPECT_EQ(accepted(nested_payload(kMaxPageMessageDepth - 2)).command, "x");
+    EXPECT_EQ(accepted(nested_payload(kMaxBridgeMessageDepth - 2)).command, "x");
 }
 
 struct MalformedCase {
@@ -70,8 +70,8 @@ struct MalformedCase {
 class MalformedMessage : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedMessage, IsRefusedWithItsReason) {
-    const auto parsed = parse_page_message(GetParam().text);
-    const auto* refused = std::get_if<MalformedPageMessage>(&parsed);
+    const auto parsed = parse_bridge_message(GetParam().text);
+    const auto* refused = std::get_if<MalformedBridgeMessage>(&parsed);
     ASSERT_NE(refused, nullptr) << "accepted";
     EXPECT_NE(refused->reason.find(GetParam().reason), std::string::npos) << refused->reason;
 }
@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "\"invokeKey\""},
         MalformedCase{"KeyNumber", R"({"cmd":"x","callback":1,"error":2,"payload":{},"invokeKey":7})",
                       "\"invokeKey\""},
-        MalformedCase{"OneByteTooLong", padded_to(kValid, kMaxPageMessageBytes + 1), "longer than"},
-        MalformedCase{"TooDeep", nested_payload(kMaxPageMessageDepth - 1), "nested too deeply"},
+        MalformedCase{"OneByteTooLong", padded_to(kValid, kMaxBridgeMessageBytes + 1), "longer than"},
+        MalformedCase{"TooDeep", nested_payload(kMaxBridgeMessageDepth - 1), "nested too deeply"},
         MalformedCase{"FarTooDeep", std::string(500000, '['), "nested too deeply"}),
     [](const testing::TestParamInfo<MalformedCase>& row) { return std::string(row.param.name); });
 

@@ -1,4 +1,4 @@
-#include "shell/bridge/page_message.h"
+#include "shell/bridge/bridge_message.h"
 
 #include <set>
 #include <utility>
@@ -45,7 +45,7 @@ public:
 
 private:
     static void check_depth(int depth) {
-        if (depth >= kMaxPageMessageDepth) {
+        if (depth >= kMaxBridgeMessageDepth) {
             throw StructureFault{"the message is nested too deeply"};
         }
     }
@@ -53,7 +53,7 @@ private:
     std::vector<std::set<std::string>> open_objects_;
 };
 
-MalformedPageMessage malformed(std::string reason) { return MalformedPageMessage{std::move(reason)}; }
+MalformedBridgeMessage malformed(std::string reason) { return MalformedBridgeMessage{std::move(reason)}; }
 
 std::optional<std::uint64_t> call_id(const Json& value) {
     if (!value.is_number_unsigned()) {
@@ -66,7 +66,7 @@ std::optional<std::uint64_t> call_id(const Json& value) {
     return id;
 }
 
-ParsedPageMessage read_fields(Json& object) {
+ParsedBridgeMessage read_fields(Json& object) {
     static const std::set<std::string> known_fields{"cmd", "callback", "error", "payload", "invokeKey"};
     for (const auto& item : object.items()) {
         if (known_fields.count(item.key()) == 0) {
@@ -78,7 +78,7 @@ ParsedPageMessage read_fields(Json& object) {
             return malformed(std::string("the message has no \"") + required + "\" field");
         }
     }
-    PageMessage message;
+    BridgeMessage message;
     if (!object["cmd"].is_string()) {
         return malformed("\"cmd\" is not a text");
     }
@@ -105,9 +105,9 @@ ParsedPageMessage read_fields(Json& object) {
 
 }  // namespace
 
-ParsedPageMessage parse_page_message(std::string_view text) {
-    if (text.size() > kMaxPageMessageBytes) {
-        return malformed("the message is longer than " + std::to_string(kMaxPageMessageBytes) + " bytes");
+ParsedBridgeMessage parse_bridge_message(std::string_view text) {
+    if (text.size() > kMaxBridgeMessageBytes) {
+        return malformed("the message is longer than " + std::to_string(kMaxBridgeMessageBytes) + " bytes");
     }
     Json object;
     try {
