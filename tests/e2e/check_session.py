@@ -9,6 +9,7 @@ Z85 = set("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!
 WIDTH, HEIGHT = 1280, 840
 MIN_WIDTH, MIN_HEIGHT = 380, 500
 MODULE_COMMAND = "plugin:window|title"
+IDENTIFIER = "app.quorbell.desktop"
 
 
 def report(results, kind):
@@ -50,6 +51,16 @@ def check_window_minimum_size(results):
     assert shrunk["width"] >= MIN_WIDTH and shrunk["height"] >= MIN_HEIGHT, \
         f"asked for 100x100 the window became {shrunk['width']}x{shrunk['height']}"
     assert shrunk["width"] < WIDTH or shrunk["height"] < HEIGHT, "the window did not shrink at all"
+
+
+def check_window_icon(results):
+    assert results.get("icon_sizes"), "the window offers no icon"
+
+
+def check_data_folders(results):
+    for kind in ("data", "cache"):
+        assert IDENTIFIER in results["data_folders"][kind], \
+            f"no {IDENTIFIER} folder under the user's {kind} folder: {results['data_folders'][kind]}"
 
 
 def check_page_loaded(results):

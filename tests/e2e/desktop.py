@@ -11,8 +11,7 @@ SCREEN = "1920x1080x24"
 
 
 class Desktop:
-    def __init__(self, keep_dir=None):
-        self._keep_dir = keep_dir
+    def __init__(self):
         self._xvfb = None
         self.display = None
         self.root = None
@@ -43,8 +42,7 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 self._xvfb.kill()
                 self._xvfb.wait()
-        if self._keep_dir is None:
-            shutil.rmtree(self.root, ignore_errors=True)
+        shutil.rmtree(self.root, ignore_errors=True)
 
     def env(self):
         """The environment for a program on this desktop: nothing of the
@@ -65,10 +63,13 @@ class Desktop:
         return env
 
     def run(self, *args, timeout=10):
-        """Runs an X tool on this display; returns its standard output."""
+        """Runs an X tool on this display; returns the completed process."""
         result = subprocess.run(list(args), env=self.env(), capture_output=True, text=True,
                                 timeout=timeout, check=False)
         return result
 
     def screenshot(self, path):
-        self.run("import", "-window", "root", str(path), timeout=30)
+        """A picture of the whole screen, for a person to look at; skipped
+        where ImageMagick is not installed."""
+        if shutil.which("import") is not None:
+            self.run("import", "-window", "root", str(path), timeout=30)

@@ -40,6 +40,12 @@ def find_window(desktop, title, timeout):
     return None
 
 
+def icon_sizes(desktop, window):
+    """The sizes of the icons the window offers (_NET_WM_ICON)."""
+    listing = desktop.run("xprop", "-id", window, "_NET_WM_ICON").stdout
+    return [[int(w), int(h)] for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", listing)]
+
+
 def settled_geometry(desktop, window, timeout):
     """The window's geometry once it has stopped changing: the toolkit may
     answer a resize by asking for another size."""
@@ -90,10 +96,14 @@ def main():
             window = find_window(desktop, WINDOW_TITLE, 10)
             if window is not None:
                 results["window"] = geometry(desktop, window)
+                results["icon_sizes"] = icon_sizes(desktop, window)
                 desktop.screenshot(out / "window.png")
                 desktop.run("xdotool", "windowsize", window, *map(str, SHRINK_TO))
                 results["shrunk"] = settled_geometry(desktop, window, 5)
                 desktop.run(args.close_window, window)
+            results["data_folders"] = {
+                kind: sorted(entry.name for entry in (desktop.root / kind).iterdir())
+                for kind in ("data", "cache")}
             try:
                 results["exit_code"] = program.wait(timeout=15)
             except subprocess.TimeoutExpired:
