@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "loop_harness.h"
 #include "platform/panic.h"
 #include "shell/backend/headless/headless_backend.h"
+#include "src/run.h"
 #include "src/startup.h"
 #include "support/test_context.h"
 
@@ -61,6 +63,22 @@ TEST_F(RunExit, ExitRequestWithCodeSevenEndsWithSeven) {
                     harness.run_and_exit();
                 }),
                 testing::ExitedWithCode(7), "^$");
+}
+
+TEST_F(RunExit, StartOfTheRunRecordsTheRunningThread) {
+    EXPECT_EXIT(run_as_main([] {
+                    LoopHarness harness;
+                    harness.set_setup([](shell::Application& app) -> std::optional<std::string> {
+                        const bool here = app.handle().loop_record()->with([](shell::EventLoopRecord& record) {
+                            return record.running_thread == std::this_thread::get_id();
+                        });
+                        app.handle().request_exit(here ? 3 : 4);
+                        return std::nullopt;
+                    });
+                    harness.options.script = {IdleStep{}};
+                    startup::run_shell(harness.assemble());
+                }),
+                testing::ExitedWithCode(3), "^$");
 }
 
 TEST_F(RunExit, PanicWhileHandlingAnEventEndsWith101) {
