@@ -49,7 +49,8 @@ std::variant<WindowId, ShellError> create_window(const AppHandle& app,
     if (auto* failure = std::get_if<ShellError>(&address)) return std::move(*failure);
 
     const WindowRequest request{definition, std::move(std::get<std::string>(address)), page_scripts_for(app),
-                                manager.window.default_icon ? &*manager.window.default_icon : nullptr};
+                                manager.window.default_icon ? &*manager.window.default_icon : nullptr,
+                                manager.config.identifier};
     auto created = backend.create_window(request);
     if (auto* failure = std::get_if<BackendError>(&created)) return ShellError::runtime(failure->message);
 

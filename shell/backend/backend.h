@@ -34,6 +34,9 @@ struct WindowRequest {
     std::vector<std::string> page_scripts;
     // The window icon, when the shell has one.
     const context::AppIcon* icon = nullptr;
+    // The application's identifier; it names the web view's default data and
+    // cache folders.
+    std::string application_identifier;
 };
 
 // A message that a page posted through the bridge's native channel.

@@ -74,6 +74,7 @@ TEST(RunLoop, OpensTheMainWindowOnTheFrontendWithTheBridgeThenModuleScripts) {
     EXPECT_EQ(window.definition.label, "main");
     EXPECT_EQ(window.definition.title, "Velmo");
     EXPECT_EQ(window.address, VELMO_FRONTEND_URL);
+    EXPECT_EQ(window.application_identifier, "app.quorbell.desktop");
     ASSERT_EQ(window.page_scripts.size(), 4U);
     EXPECT_EQ(window.page_scripts[0], "/* bridge */");
     EXPECT_NE(window.page_scripts[1].find("modules.path"), std::string::npos);
