@@ -4,6 +4,7 @@
 
 #include "platform/dpi_awareness.h"
 #include "platform/process_exit.h"
+#include "platform/process_facts.h"
 #include "shell/device_event_filter.h"
 #include "shell/shell_panic.h"
 
@@ -64,7 +65,11 @@ EventLoop::EventLoop(EventLoop&&) noexcept = default;
 EventLoop& EventLoop::operator=(EventLoop&&) noexcept = default;
 EventLoop::~EventLoop() = default;
 
-EventLoop EventLoop::create(const BackendFactory& make_backend, MessageHook hook, const ThreadSpawner& spawn) {
+EventLoop EventLoop::create(const BackendFactory& make_backend, MessageHook hook, bool any_thread,
+                            const ThreadSpawner& spawn) {
+    if (!any_thread && !platform::is_primary_thread()) {
+        shell_panic("the event loop must be created on the primary thread");
+    }
     std::unique_ptr<Backend> backend = make_backend ? make_backend() : nullptr;
     if (!backend) shell_panic("no windowing backend is available to create the event loop");
     platform::make_process_dpi_aware();

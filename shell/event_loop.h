@@ -46,8 +46,9 @@ public:
     // process DPI-aware (once per process), starts the wait thread, probes for
     // the web-view runtime once, registers raw input with the default filter,
     // and attaches `hook` to see every message before dispatch.
-    // `spawn` starts the wait thread (a test hook can refuse).
-    static EventLoop create(const BackendFactory& make_backend, MessageHook hook,
+    // Unless `any_thread`, the calling thread must be the process's primary
+    // thread. `spawn` starts the wait thread (a test hook can refuse).
+    static EventLoop create(const BackendFactory& make_backend, MessageHook hook, bool any_thread = false,
                             const ThreadSpawner& spawn = &platform::spawn_thread);
 
     EventLoop(EventLoop&&) noexcept;

@@ -16,10 +16,6 @@ ShellError ShellError::setup(std::string details) {
     return ShellError{Kind::setup, std::move(details), {}};
 }
 
-ShellError ShellError::asset_setup(std::string details) {
-    return ShellError{Kind::asset_setup, std::move(details), {}};
-}
-
 std::string ShellError::describe() const {
     switch (kind) {
         case Kind::module_initialisation:
@@ -28,8 +24,6 @@ std::string ShellError::describe() const {
             return "runtime error: " + details;
         case Kind::setup:
             return "setup error: " + details;
-        case Kind::asset_setup:
-            return "asset provider setup error: " + details;
     }
     return details;
 }

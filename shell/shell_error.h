@@ -14,8 +14,6 @@ struct ShellError {
         runtime,
         // The application's setup step failed.
         setup,
-        // The asset provider's setup failed.
-        asset_setup,
     };
 
     Kind kind;
@@ -25,7 +23,6 @@ struct ShellError {
     static ShellError module_initialisation(std::string module, std::string details);
     static ShellError runtime(std::string details);
     static ShellError setup(std::string details);
-    static ShellError asset_setup(std::string details);
 
     // The shell's description: the kind, the subject when there is one, and
     // the details.

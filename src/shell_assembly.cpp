@@ -52,7 +52,7 @@ shell::Application assemble_shell(shell::ShellBuilder builder, context::Applicat
         services.executable_path ? services.executable_path() : platform::recorded_executable_path(),
         services.traits);
 
-    shell::EventLoop loop = shell::EventLoop::create(services.backend, std::move(hook), services.spawn);
+    shell::EventLoop loop = shell::EventLoop::create(services.backend, std::move(hook), builder.run_on_any_thread, services.spawn);
 
     // The slot outlives the loop (it is process-wide), so it holds no share of it.
     platform::set_menu_event_handler([runtime = loop.handle().weak()](const std::string& item) {

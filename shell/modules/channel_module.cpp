@@ -8,9 +8,14 @@ namespace {
 std::optional<std::uint32_t> data_id(const nlohmann::json& payload) {
     if (!payload.is_object()) return std::nullopt;
     const auto id = payload.find("id");
-    if (id == payload.end() || !id->is_number_unsigned()) return std::nullopt;
-    const auto value = id->get<std::uint64_t>();
-    if (value > UINT32_MAX) return std::nullopt;
+    if (id == payload.end() || !id->is_number_integer()) return std::nullopt;
+    if (id->is_number_unsigned()) {
+        const auto value = id->get<std::uint64_t>();
+        if (value > UINT32_MAX) return std::nullopt;
+        return static_cast<std::uint32_t>(value);
+    }
+    const auto value = id->get<std::int64_t>();
+    if (value < 0 || value > static_cast<std::int64_t>(UINT32_MAX)) return std::nullopt;
     return static_cast<std::uint32_t>(value);
 }
 

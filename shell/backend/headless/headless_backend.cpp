@@ -110,6 +110,7 @@ std::variant<WindowId, BackendError> HeadlessBackend::create_window(const Window
     w.address = request.address;
     w.page_scripts = request.page_scripts;
     w.has_icon = request.icon != nullptr;
+    w.application_identifier = request.application_identifier;
     record_->windows.push_back(std::move(w));
     return record_->windows.back().id;
 }

@@ -51,6 +51,7 @@ struct WindowRecord {
     std::string address;
     std::vector<std::string> page_scripts;
     bool has_icon = false;
+    std::string application_identifier;
     bool open = true;
     // Scripts run in its page, in order.
     std::vector<std::string> evaluated_scripts;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/command_line.h"
@@ -187,6 +188,69 @@ TEST_F(ShellAssemblyTest, PluginsFailureIsReportedAtMainsLocation) {
                           "type: integer `1`, expected unit\n"),
               std::string::npos)
         << report;
+}
+
+TEST_F(ShellAssemblyTest, RefusedWaitThreadEndsTheAssembly) {
+    AssemblyServices s = services();
+    s.spawn = [](platform::ThreadSpec, std::unique_ptr<platform::ThreadMain>) {
+        return platform::SpawnResult{std::nullopt, std::make_error_code(std::errc::resource_unavailable_try_again)};
+    };
+    try {
+        (void)assemble_shell(shell::make_builder("k", "b"), tests::program_context(), s);
+        FAIL() << "the assembly went on without its wait thread";
+    } catch (const platform::Panic& failure) {
+        EXPECT_TRUE(failure.message.starts_with("failed to spawn thread: ")) << failure.message;
+    }
+}
+
+// Notes its own release, to show what a failed assembly lets go of.
+class ReleaseNotingSource final : public context::AssetSource {
+public:
+    explicit ReleaseNotingSource(std::shared_ptr<bool> released) : released_(std::move(released)) {}
+    ~ReleaseNotingSource() override { *released_ = true; }
+    void on_setup(context::SetupTarget&) override {}
+    std::optional<std::vector<std::uint8_t>> get_asset(std::string_view) const override { return std::nullopt; }
+    std::span<const context::AssetEntry> list_assets() const override { return {}; }
+    context::ContentHashSequence content_policy_hashes(std::string_view) const override { return {}; }
+
+private:
+    std::shared_ptr<bool> released_;
+};
+
+TEST_F(ShellAssemblyTest, FailedFixedRuntimeStepReleasesTheContextWithTheManager) {
+    auto released = std::make_shared<bool>(false);
+    context::ApplicationContext context = tests::program_context();
+    context.asset_provider = context::AssetProvider(std::make_unique<ReleaseNotingSource>(released));
+    context.config.bundle.windowsSettings.webViewInstallMode = context::FixedRuntime{std::string("a\0b", 3)};
+    const std::string message = failure_of(std::move(context));
+    EXPECT_TRUE(message.starts_with("failed to set environment variable")) << message;
+    EXPECT_TRUE(*released);
+    EXPECT_EQ(record_->probes, 0U) << "the loop was created after a failed fixed-runtime step";
+}
+
+TEST_F(ShellAssemblyTest, LoopIsCreatedOnlyOnThePrimaryThread) {
+    std::string message;
+    std::thread other([&] {
+        try {
+            (void)assemble(tests::program_context());
+        } catch (const platform::Panic& failure) {
+            message = failure.message;
+        }
+    });
+    other.join();
+    EXPECT_EQ(message, "the event loop must be created on the primary thread");
+}
+
+TEST_F(ShellAssemblyTest, AnyThreadSwitchLetsAnotherThreadCreateTheLoop) {
+    bool assembled = false;
+    std::thread other([&] {
+        shell::ShellBuilder builder = shell::make_builder("k", "b");
+        builder.run_on_any_thread = true;
+        shell::Application app = assemble_shell(std::move(builder), tests::program_context(), services());
+        assembled = app.take_runtime().has_value();
+    });
+    other.join();
+    EXPECT_TRUE(assembled);
 }
 
 class FixedRuntimeStep : public ShellAssemblyTest {
