@@ -45,8 +45,9 @@ std::string label_of(Manager& manager, WindowId window) {
     });
 }
 
-// Sends the answer of one call to the window's page; only the first answer
-// of a call is sent.
+// Sends the answer of one call to the window's page, on the loop thread
+// (every handler answers within the call); only the first answer of a call is
+// sent.
 std::function<void(InvokeResponse)> responder(const AppHandle& app, WindowId window, std::string label,
                                               const BridgeMessage& message) {
     auto answered = std::make_shared<bool>(false);
