@@ -1,9 +1,10 @@
 #include "src/program_backend.h"
 
+#include "shell/backend/gtk/gtk_backend.h"
+
 namespace velmo::startup {
 
-// No backend is linked into the program yet: the event loop's creation then
-// fails with a panic. The GTK backend takes this place.
-shell::BackendFactory program_backend_factory() { return {}; }
+// The shipped program shows its windows with GTK and WebKitGTK.
+shell::BackendFactory program_backend_factory() { return shell::gtk::gtk_backend_factory(); }
 
 }  // namespace velmo::startup
