@@ -149,6 +149,11 @@ int ResourceIconServices::read_bitmap_bits(DeviceContextHandle dc, BitmapHandle 
     const std::uint32_t copied = first_line >= source.height ? 0 : std::min(lines, source.height - first_line);
     const std::uint32_t copied_width = std::min(row_pixels, source.width);
     const std::vector<std::uint8_t>& pixels = *source.bgra;
+    if (copied > 0 && !source.mask && copied_width == row_pixels && copied_width == source.width) {
+        // Rows of the same width lie back to back on both sides: one copy.
+        std::copy_n(&pixels[std::size_t{first_line} * row_bytes], std::size_t{copied} * row_bytes, bits.begin());
+        return static_cast<int>(copied);
+    }
     for (std::uint32_t row = 0; row < copied; ++row) {
         const std::uint8_t* in = &pixels[(std::size_t{first_line} + row) * source.width * 4];
         std::uint8_t* out = &bits[row * row_bytes];
