@@ -24,8 +24,8 @@ struct IconServiceSettings {
 // the system's. Icons are drawn from the module's icon groups (PNG images,
 // decoded with libpng and scaled to the size asked for); their colour bitmaps
 // hold 32-bit BGRA pixels and their masks are white where the pixel is fully
-// transparent. Handles live in this object's tables until
-// released. One object serves one thread at a time.
+// transparent. Handles live in this object's tables until released. One
+// object serves one thread at a time.
 class ResourceIconServices final : public IconServices {
 public:
     explicit ResourceIconServices(const ModuleResources& module, IconServiceSettings settings = {});
