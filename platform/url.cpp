@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -37,7 +38,31 @@ struct RawParts {
     GString fragment;
 };
 
-std::variant<RawParts, UrlParseError> split(const std::string& text) {
+// GUri reads C strings, and in its relaxed mode a ";" ends the host. So a NUL
+// anywhere and a ";" in the authority are written as escapes before the split:
+// the reader of a special host decodes them (refusing the NUL), elsewhere they stay
+// escaped, which is how the Standard writes them.
+std::string escaped_for_guri(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    const bool has_authority = colon != std::string_view::npos && text.substr(colon + 1).starts_with("//");
+    const std::size_t authority_start = has_authority ? colon + 3 : text.size();
+    const std::size_t authority_end = std::min(text.find_first_of("/?#", authority_start), text.size());
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\0') {
+            escaped += "%00";
+        } else if (text[i] == ';' && i >= authority_start && i < authority_end) {
+            escaped += "%3B";
+        } else {
+            escaped += text[i];
+        }
+    }
+    return escaped;
+}
+
+std::variant<RawParts, UrlParseError> split(std::string_view text) {
+    const std::string prepared = escaped_for_guri(text);
     RawParts parts;
     char* scheme = nullptr;
     char* userinfo = nullptr;
@@ -46,7 +71,7 @@ std::variant<RawParts, UrlParseError> split(const std::string& text) {
     char* query = nullptr;
     char* fragment = nullptr;
     GError* error = nullptr;
-    if (!g_uri_split(text.c_str(), kSplitFlags, &scheme, &userinfo, &host, &parts.port, &path, &query, &fragment,
+    if (!g_uri_split(prepared.c_str(), kSplitFlags, &scheme, &userinfo, &host, &parts.port, &path, &query, &fragment,
                      &error)) {
         UrlParseError failure{error ? error->message : "invalid address"};
         if (error) g_error_free(error);
@@ -119,16 +144,7 @@ struct UrlAssembler {
         }
         if (raw.fragment) url.fragment_ = url_text::percent_encode(raw.fragment.get(), EncodeSet::fragment);
 
-        url.text_ = url.scheme_ + ':';
-        if (url.authority_host_) {
-            url.text_ += "//";
-            if (url.userinfo_) url.text_ += *url.userinfo_ + '@';
-            url.text_ += url.host_;
-            if (url.port_) url.text_ += ':' + std::to_string(*url.port_);
-        }
-        url.text_ += url.path_;
-        if (url.query_) url.text_ += '?' + *url.query_;
-        if (url.fragment_) url.text_ += '#' + *url.fragment_;
+        url.text_ = with_path(url, url.path_, url.query_, url.fragment_);
         return url;
     }
 
@@ -141,6 +157,9 @@ struct UrlAssembler {
             if (base.userinfo_) text += *base.userinfo_ + '@';
             text += base.host_;
             if (base.port_) text += ':' + std::to_string(*base.port_);
+        } else if (path.starts_with("//")) {
+            // Otherwise the path's first segment would read back as a host.
+            text += "/.";
         }
         text += path;
         if (query) text += '?' + *query;
@@ -160,11 +179,14 @@ UrlParseResult parse_cleaned(std::string text) {
     if (!scheme) return UrlParseError{"relative address without a base: " + quoted(text)};
     if (url_text::is_special_scheme(*scheme)) {
         text = url_text::slashes_for_backslashes(text);
+        std::string_view rest = std::string_view(text).substr(scheme->size() + 1);
         if (*scheme != "file") {
             // Any number of slashes, even none, introduces the host.
-            std::string_view rest = std::string_view(text).substr(scheme->size() + 1);
             while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
             text = *scheme + "://" + std::string(rest);
+        } else if (!rest.starts_with("//")) {
+            // Without two slashes a file address has an empty host and an absolute path.
+            text = "file://" + std::string(rest.starts_with('/') ? "" : "/") + std::string(rest);
         }
     }
     std::variant<RawParts, UrlParseError> parts = split(text);

@@ -189,9 +189,12 @@ HostResult parse_special_host(std::string_view host, bool bracketed_ipv6) {
     if (bracketed_ipv6) return parse_ipv6(host);
     if (host.empty()) return UrlParseError{"empty host"};
     std::string domain = percent_decode(host);
+    // GLib's conversion reads a C string and would silently drop what follows a NUL.
+    if (domain.find('\0') != std::string::npos) return host_error("forbidden character 0x00", host);
     if (!is_ascii(domain)) {
         std::unique_ptr<char, GFreeString> ascii{g_hostname_to_ascii(domain.c_str())};
-        if (!ascii) return host_error("invalid international domain name", host);
+        // GLib hands some invalid UTF-8 back unchanged rather than refusing it.
+        if (!ascii || !is_ascii(ascii.get())) return host_error("invalid international domain name", host);
         domain = ascii.get();
     }
     lowercase_ascii(domain);

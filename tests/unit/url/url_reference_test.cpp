@@ -22,9 +22,7 @@ const std::set<std::string> kKnownParseDifferences = {
     "https://example.com/a/..%2f",
     // GLib's punycode decoder accepts labels that the Standard refuses.
     "https://xn--a.com/",
-    // Outside http(s): drive letters in file addresses are not recognised,
-    // and spaces in an opaque path are encoded.
-    "file:c:\\x",
+    // Outside http(s): spaces in an opaque path are encoded.
     "data:text/plain,hi there",
 };
 

@@ -98,5 +98,85 @@ TEST(Url, ResolvingAgainstAnOpaqueAddressTakesOnlyAFragment) {
     EXPECT_TRUE(std::holds_alternative<UrlParseError>(base.resolve("other")));
 }
 
+// Results checked against Node's URL parser. A NUL byte or a ";" in the
+// authority must neither cut the address short nor end its host early, and a
+// host is written in ASCII or refused.
+TEST(Url, HostsAreNeitherCutShortNorLeftUnconverted) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string input;
+        std::optional<std::string> text;  // absent: refused
+        std::string host;
+    };
+    const Case cases[] = {
+        {"https://a.com/x\0y?q\0#f"s, "https://a.com/x%00y?q%00#f", "a.com"},
+        {"https://u\0:p\0@a.com/"s, "https://u%00:p%00@a.com/", "a.com"},
+        {"https://evil.com\0.good.com/"s, std::nullopt, ""},
+        {"https://evil.com%00\xC3\xBC.good/", std::nullopt, ""},
+        {"https://exhtt;ps://ve.hte/b", "https://exhtt;ps//ve.hte/b", "exhtt;ps"},
+        {"https://velmo.quorbell.test;.attacker.example/", "https://velmo.quorbell.test;.attacker.example/",
+         "velmo.quorbell.test;.attacker.example"},
+        {"https://u;x@a.com/", "https://u%3Bx@a.com/", "a.com"},
+        {"https://a.com:80;x/", std::nullopt, ""},
+        {"https://[::1;x]/", std::nullopt, ""},
+        {"https://a.com/p;q?r;s#t;u", "https://a.com/p;q?r;s#t;u", "a.com"},
+        // Bytes that are not UTF-8 make no domain name.
+        {"https://\x80\x80/", std::nullopt, ""},
+        {"https://%80%80/", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        const UrlParseResult result = Url::parse(c.input);
+        if (!c.text) {
+            EXPECT_TRUE(std::holds_alternative<UrlParseError>(result)) << c.input << " -> " << error_of(c.input);
+            continue;
+        }
+        const Url url = parsed(c.input);
+        EXPECT_EQ(url.text(), *c.text) << c.input;
+        EXPECT_EQ(url.host(), c.host) << c.input;
+    }
+    EXPECT_FALSE(parsed("https://velmo.quorbell.test;.attacker.example/")
+                     .same_origin(parsed("https://velmo.quorbell.test/app/")));
+}
+
+// Results checked against Node's URL parser: without two slashes a file
+// address has an empty host and an absolute path.
+TEST(Url, FileAddressWithoutSlashesGetsAnAbsolutePath) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"file:httpmp/x", "file:///httpmp/x"}, {"file:/x", "file:///x"}, {"file:?q", "file:///?q"},
+        {"file:", "file:///"},                 {"file://host/x", "file://host/x"},
+    };
+    for (const auto& [input, text] : cases) EXPECT_EQ(parsed(input).text(), text) << input;
+    const UrlParseResult resolved = parsed("file:a/b").resolve("c");
+    ASSERT_TRUE(std::holds_alternative<Url>(resolved));
+    EXPECT_EQ(std::get<Url>(resolved).text(), "file:///a/c");
+}
+
+// Results checked against Node's URL parser: a path that starts with an empty
+// segment, in an address without a host, is written after "/." so that it does
+// not read back as a host.
+TEST(Url, PathThatLooksLikeAnAuthorityIsWrittenAfterADotSegment) {
+    struct Case {
+        std::string_view input;
+        std::string_view text;
+        std::string_view path;
+    };
+    const Case cases[] = {
+        {"web+demo:/.//not-a-host/", "web+demo:/.//not-a-host/", "//not-a-host/"},
+        {"PS:/.///./b/..", "ps:/.///", "///"},
+        {"ps:/a/..//x", "ps:/.//x", "//x"},
+        {"ps:/x", "ps:/x", "/x"},
+    };
+    for (const Case& c : cases) {
+        const Url url = parsed(c.input);
+        EXPECT_EQ(url.text(), c.text) << c.input;
+        EXPECT_EQ(url.path(), c.path) << c.input;
+        EXPECT_EQ(url.host(), "") << c.input;
+        EXPECT_EQ(parsed(url.text()).path(), c.path) << c.input;
+    }
+    const UrlParseResult resolved = parsed("ps:/a/b").resolve("..//x");
+    ASSERT_TRUE(std::holds_alternative<Url>(resolved));
+    EXPECT_EQ(std::get<Url>(resolved).text(), "ps:/.//x");
+}
+
 }  // namespace
 }  // namespace velmo::platform
