@@ -30,18 +30,21 @@ using GString = std::unique_ptr<char, GFreeString>;
 // The parts of an address as GUri splits them, still raw.
 struct RawParts {
     std::string scheme;
-    GString userinfo;
-    GString host;
+    std::optional<std::string> userinfo;
+    std::optional<std::string> host;
     int port = -1;
-    GString path;
-    GString query;
-    GString fragment;
+    std::optional<std::string> path;
+    std::optional<std::string> query;
+    std::optional<std::string> fragment;
 };
 
-// GUri reads C strings, and in its relaxed mode a ";" ends the host. So a NUL
-// anywhere and a ";" in the authority are written as escapes before the split:
-// the reader of a special host decodes them (refusing the NUL), elsewhere they stay
-// escaped, which is how the Standard writes them.
+// GUri reads C strings, ends a host at ";" in its relaxed mode, and rewrites
+// escapes (decoding those of unreserved characters, upper-casing the rest),
+// which would change what an address says. So before the split every "%" is
+// written as "%25", which GUri leaves alone and `unescaped_from_guri` turns
+// back; a NUL anywhere and a ";" in the authority become escapes, which the
+// reader of a special host decodes (refusing the NUL) and which elsewhere
+// stay, as the Standard writes them.
 std::string escaped_for_guri(std::string_view text) {
     const std::size_t colon = text.find(':');
     const bool has_authority = colon != std::string_view::npos && text.substr(colon + 1).starts_with("//");
@@ -50,7 +53,9 @@ std::string escaped_for_guri(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\0') {
+        if (text[i] == '%') {
+            escaped += "%25";
+        } else if (text[i] == '\0') {
             escaped += "%00";
         } else if (text[i] == ';' && i >= authority_start && i < authority_end) {
             escaped += "%3B";
@@ -59,6 +64,21 @@ std::string escaped_for_guri(std::string_view text) {
         }
     }
     return escaped;
+}
+
+// One part as GUri gave it, with each "%25" of `escaped_for_guri` a "%" again;
+// any other escape in it is one that GUri wrote.
+std::optional<std::string> unescaped_from_guri(char* part) {
+    if (!part) return std::nullopt;
+    const GString owned{part};
+    const std::string_view text = part;
+    std::string unescaped;
+    unescaped.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unescaped += text[i];
+        if (text[i] == '%' && text.substr(i + 1, 2) == "25") i += 2;
+    }
+    return unescaped;
 }
 
 std::variant<RawParts, UrlParseError> split(std::string_view text) {
@@ -79,20 +99,20 @@ std::variant<RawParts, UrlParseError> split(std::string_view text) {
     }
     GString owned_scheme{scheme};
     parts.scheme = scheme ? scheme : "";
-    parts.userinfo.reset(userinfo);
-    parts.host.reset(host);
-    parts.path.reset(path);
-    parts.query.reset(query);
-    parts.fragment.reset(fragment);
+    parts.userinfo = unescaped_from_guri(userinfo);
+    parts.host = unescaped_from_guri(host);
+    parts.path = unescaped_from_guri(path);
+    parts.query = unescaped_from_guri(query);
+    parts.fragment = unescaped_from_guri(fragment);
     return parts;
 }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // "user:password" with each half encoded; absent when both are empty.
-std::optional<std::string> normalise_userinfo(const char* raw) {
+std::optional<std::string> normalise_userinfo(const std::optional<std::string>& raw) {
     if (!raw) return std::nullopt;
-    const std::string_view userinfo = raw;
+    const std::string_view userinfo = *raw;
     const std::size_t colon = userinfo.find(':');
     const std::string user = url_text::percent_encode(userinfo.substr(0, colon), EncodeSet::userinfo);
     const std::string password = colon == std::string_view::npos
@@ -112,7 +132,7 @@ struct UrlAssembler {
         const bool special = url_text::is_special_scheme(url.scheme_);
 
         if (raw.host) {
-            const std::string_view host = raw.host.get();
+            const std::string_view host = *raw.host;
             // GUri has already taken the brackets off an IPv6 literal; only those hold ":".
             const bool bracketed = host.find(':') != std::string_view::npos;
             std::variant<std::string, UrlParseError> parsed_host =
@@ -123,14 +143,14 @@ struct UrlAssembler {
             url.host_ = std::get<std::string>(std::move(parsed_host));
             if (url.scheme_ == "file" && url.host_ == "localhost") url.host_.clear();
             url.authority_host_ = url.host_;
-            url.userinfo_ = normalise_userinfo(raw.userinfo.get());
+            url.userinfo_ = normalise_userinfo(raw.userinfo);
         } else if (special && url.scheme_ != "file") {
             return UrlParseError{"empty host"};
         }
 
         if (raw.port >= 0 && default_port(url.scheme_) != raw.port) url.port_ = static_cast<std::uint16_t>(raw.port);
 
-        const std::string_view path = raw.path ? raw.path.get() : "";
+        const std::string_view path = raw.path ? std::string_view(*raw.path) : std::string_view();
         if (special || url.authority_host_ || (!path.empty() && path.front() == '/')) {
             std::string encoded = url_text::percent_encode(path, EncodeSet::path);
             if (special && encoded.empty()) encoded = "/";
@@ -139,10 +159,10 @@ struct UrlAssembler {
             url.path_ = url_text::percent_encode(path, EncodeSet::c0_control);
         }
         if (raw.query) {
-            url.query_ = url_text::percent_encode(raw.query.get(),
+            url.query_ = url_text::percent_encode(*raw.query,
                                                   special ? EncodeSet::special_query : EncodeSet::query);
         }
-        if (raw.fragment) url.fragment_ = url_text::percent_encode(raw.fragment.get(), EncodeSet::fragment);
+        if (raw.fragment) url.fragment_ = url_text::percent_encode(*raw.fragment, EncodeSet::fragment);
 
         url.text_ = with_path(url, url.path_, url.query_, url.fragment_);
         return url;

@@ -178,5 +178,21 @@ TEST(Url, PathThatLooksLikeAnAuthorityIsWrittenAfterADotSegment) {
     EXPECT_EQ(std::get<Url>(resolved).text(), "ps:/.//x");
 }
 
+// Results checked against Node's URL parser: escapes stay as written, so a
+// normalised address reads back as itself.
+TEST(Url, EscapesAreKeptAsWritten) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"https://a.com/x%2Ey%41?q=%41%7e#%41", "https://a.com/x%2Ey%41?q=%41%7e#%41"},
+        {"s://%%%3333S", "s://%%%3333S"},
+        {"https://a.com/%%%3333%f6", "https://a.com/%%%3333%f6"},
+        {"https://u%41:p%25@ex%41mple.com/", "https://u%41:p%25@example.com/"},
+        {"https://a.com/%25%32%35", "https://a.com/%25%32%35"},
+    };
+    for (const auto& [input, text] : cases) {
+        EXPECT_EQ(parsed(input).text(), text) << input;
+        EXPECT_EQ(parsed(text).text(), text) << input;
+    }
+}
+
 }  // namespace
 }  // namespace velmo::platform
