@@ -40,11 +40,10 @@ struct RawParts {
 
 // GUri reads C strings, ends a host at ";" in its relaxed mode, and rewrites
 // escapes (decoding those of unreserved characters, upper-casing the rest),
-// which would change what an address says. So before the split every "%" is
-// written as "%25", which GUri leaves alone and `unescaped_from_guri` turns
-// back; a NUL anywhere and a ";" in the authority become escapes, which the
-// reader of a special host decodes (refusing the NUL) and which elsewhere
-// stay, as the Standard writes them.
+// which would change what an address says. So GUri is given every "%" as
+// "%25", which it leaves alone, and a NUL anywhere and a ";" in the authority
+// as escapes; `unescaped_from_guri` then gives each part back exactly as the
+// input wrote it, and the Standard's rules are applied to that.
 std::string escaped_for_guri(std::string_view text) {
     const std::size_t colon = text.find(':');
     const bool has_authority = colon != std::string_view::npos && text.substr(colon + 1).starts_with("//");
@@ -66,8 +65,15 @@ std::string escaped_for_guri(std::string_view text) {
     return escaped;
 }
 
-// One part as GUri gave it, with each "%25" of `escaped_for_guri` a "%" again;
-// any other escape in it is one that GUri wrote.
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// One part as GUri gave it, every escape decoded: each is either one of
+// `escaped_for_guri` or one that GUri wrote for a character of the input.
 std::optional<std::string> unescaped_from_guri(char* part) {
     if (!part) return std::nullopt;
     const GString owned{part};
@@ -75,8 +81,14 @@ std::optional<std::string> unescaped_from_guri(char* part) {
     std::string unescaped;
     unescaped.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        unescaped += text[i];
-        if (text[i] == '%' && text.substr(i + 1, 2) == "25") i += 2;
+        const int high = text[i] == '%' && i + 2 < text.size() ? hex_digit(text[i + 1]) : -1;
+        const int low = high >= 0 ? hex_digit(text[i + 2]) : -1;
+        if (low >= 0) {
+            unescaped += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            unescaped += text[i];
+        }
     }
     return unescaped;
 }
@@ -267,24 +279,27 @@ UrlParseResult Url::resolve(std::string_view reference) const {
     if (too_long(reference)) return too_long_error();
     const bool special = url_text::is_special_scheme(scheme_);
     std::string text = url_text::clean_input(reference);
-    if (special) text = url_text::slashes_for_backslashes(text);
+    const std::optional<std::string> scheme = url_text::leading_scheme(text);
+    // The reference's own scheme, or else the base's, says whether a backslash is a slash.
+    if (scheme ? url_text::is_special_scheme(*scheme) : special) text = url_text::slashes_for_backslashes(text);
 
-    if (const std::optional<std::string> scheme = url_text::leading_scheme(text)) {
+    if (scheme) {
         const std::string_view rest = std::string_view(text).substr(scheme->size() + 1);
         // "https:page" against an https base is a relative reference.
         const bool same_special_scheme = special && *scheme == scheme_ && scheme_ != "file";
         if (!same_special_scheme || rest.starts_with("//")) return parse_cleaned(std::move(text));
         text = std::string(rest);
     }
+    if (UrlAssembler::has_opaque_path(*this)) {
+        // Only a fragment can be resolved against an opaque path.
+        if (!text.starts_with('#')) {
+            return UrlParseError{"cannot resolve " + quoted(reference) + " against " + quoted(text_)};
+        }
+        return parse_cleaned(UrlAssembler::with_path(*this, path_, query_, text.substr(1)));
+    }
     if (text.starts_with("//")) return parse_cleaned(scheme_ + ':' + text);
 
     RelativeReference relative = split_relative(text);
-    if (UrlAssembler::has_opaque_path(*this)) {
-        if (!relative.path.empty() || relative.query) {
-            return UrlParseError{"cannot resolve " + quoted(reference) + " against " + quoted(text_)};
-        }
-        return parse_cleaned(UrlAssembler::with_path(*this, path_, query_, relative.fragment));
-    }
     std::string path;
     std::optional<std::string> query = std::move(relative.query);
     if (relative.path.empty()) {

@@ -18,8 +18,6 @@ namespace {
 const std::set<std::string> kKnownParseDifferences = {
     // GLib's punycode decoder accepts labels that the Standard refuses.
     "https://xn--a.com/",
-    // Outside http(s): spaces in an opaque path are encoded.
-    "data:text/plain,hi there",
 };
 
 nlohmann::json load_reference() {

@@ -119,10 +119,16 @@ TEST(Url, HostsAreNeitherCutShortNorLeftUnconverted) {
         {"https://u;x@a.com/", "https://u%3Bx@a.com/", "a.com"},
         {"https://a.com:80;x/", std::nullopt, ""},
         {"https://[::1;x]/", std::nullopt, ""},
+        {"http://[2001:DB4::A001\0\x01" "B]:8080/x"s, std::nullopt, ""},
+        {"foo://[2001:DB8::\0A]/x"s, std::nullopt, ""},
         {"https://a.com/p;q?r;s#t;u", "https://a.com/p;q?r;s#t;u", "a.com"},
-        // Bytes that are not UTF-8 make no domain name.
+        // Bytes that are not UTF-8 make no domain name (and are never handed
+        // to the international-name conversion, which would read past them).
         {"https://\x80\x80/", std::nullopt, ""},
         {"https://%80%80/", std::nullopt, ""},
+        {"https://b\xC3\xBC" "cher\xE4/", std::nullopt, ""},
+        {"https://b%C3%BCcher%C3/", std::nullopt, ""},
+        {"https://b%C3%BCcher.example/", "https://xn--bcher-kva.example/", "xn--bcher-kva.example"},
     };
     for (const Case& c : cases) {
         const UrlParseResult result = Url::parse(c.input);
@@ -191,6 +197,59 @@ TEST(Url, EscapesAreKeptAsWritten) {
     for (const auto& [input, text] : cases) {
         EXPECT_EQ(parsed(input).text(), text) << input;
         EXPECT_EQ(parsed(text).text(), text) << input;
+    }
+}
+
+// Results checked against Node's URL parser: backslashes count as slashes by
+// the reference's own scheme, and only a fragment resolves against an opaque
+// path.
+TEST(Url, ResolutionFollowsTheReferencesSchemeAndTheBasesPath) {
+    struct Case {
+        std::string_view base;
+        std::string_view reference;
+        std::optional<std::string_view> text;  // absent: refused
+    };
+    const Case cases[] = {
+        {"https://velmo.quorbell.test/app/", "usher:\\\\localhost\\x", "usher:\\\\localhost\\x"},
+        {"https://velmo.quorbell.test/app/", "HTTPS:\\\\other.example\\x", "https://other.example/x"},
+        {"https://velmo.quorbell.test/app/", "\\x\\y", "https://velmo.quorbell.test/x/y"},
+        {"foo://h/a/b", "\\x\\y", "foo://h/a/\\x\\y"},
+        {"data:text/plain,hi", "#f", "data:text/plain,hi#f"},
+        {"data:text/plain,hi", "//evil.example/x", std::nullopt},
+        {"data:text/plain,hi", "", std::nullopt},
+        {"data:text/plain,hi", "?q", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const UrlParseResult resolved = parsed(c.base).resolve(c.reference);
+        const Url* url = std::get_if<Url>(&resolved);
+        EXPECT_EQ(url ? std::optional<std::string_view>(url->text()) : std::nullopt, c.text)
+            << c.base << " + " << c.reference;
+    }
+    const UrlParseResult custom = parsed("https://velmo.quorbell.test/app/").resolve("usher:\\\\localhost\\x");
+    ASSERT_TRUE(std::holds_alternative<Url>(custom));
+    EXPECT_FALSE(std::get<Url>(custom).same_origin(parsed("usher://localhost")));
+}
+
+// Results checked against Node's URL parser: the host of a non-special
+// address is read from the text as written.
+TEST(Url, OpaqueHostsRefuseForbiddenCharactersAndEncodeTheRest) {
+    struct Case {
+        std::string_view input;
+        std::optional<std::string_view> text;  // absent: refused
+    };
+    const Case cases[] = {
+        {"foo://a b/", std::nullopt},
+        {"foo://a<b/", std::nullopt},
+        {"foo://h\\x/y", std::nullopt},
+        {"foo://a\x01" "b/", "foo://a%01b/"},
+        {"foo://a\"`{}b/", "foo://a\"`{}b/"},
+        {"foo://a\xC3\xBC" "b/", "foo://a%C3%BCb/"},
+        {"foo://a%zz/", "foo://a%zz/"},
+    };
+    for (const Case& c : cases) {
+        const UrlParseResult result = Url::parse(c.input);
+        const Url* url = std::get_if<Url>(&result);
+        EXPECT_EQ(url ? std::optional<std::string_view>(url->text()) : std::nullopt, c.text) << c.input;
     }
 }
 
