@@ -14,6 +14,8 @@ inline constexpr std::string_view kContextPanickedLine =
     "usher: the generated context panicked during creation.\n";
 inline constexpr std::string_view kWebViewDownloadPage =
     "https://developer.microsoft.com/en-us/microsoft-edge/webview2/";
+// The shell's own origin for pages held in the program.
+inline constexpr std::string_view kEmbeddedAssetOrigin = "usher://localhost/";
 // Title of a window whose definition gives none.
 inline constexpr std::string_view kDefaultWindowTitle = "Usher";
 

@@ -3,7 +3,8 @@
 #include <utility>
 
 #include "context/assets/asset_table.h"
-#include "platform/process_exit.h"
+#include "src/default_builder.h"
+#include "src/run.h"
 
 namespace velmo::startup {
 namespace {
@@ -14,22 +15,15 @@ context::ApplicationContext build_context(const StartupServices& services) {
     return run_context_thread(context::make_empty_asset_table(), services.context_thread);
 }
 
-// Stands in for the shell's assembly and run (steps 4 and 5) until the shell
-// exists: the context is released and the process ends normally.
-[[noreturn]] void end_without_shell(context::ApplicationContext context) {
-    { [[maybe_unused]] const context::ApplicationContext released = std::move(context); }
-    platform::exit_process(0);
-}
-
 }  // namespace
 
 void program_main() { program_main(StartupServices{}); }
 
 void program_main(const StartupServices& services) {
-    // Step 1, the shell's default builder (invoke key and page bridge
-    // script), comes first once the shell exists.
+    shell::ShellBuilder builder = make_default_builder(services.assembly.traits);
     context::ApplicationContext context = build_context(services);
-    end_without_shell(std::move(context));
+    shell::Application application = assemble_shell(std::move(builder), std::move(context), services.assembly);
+    run_shell(std::move(application), services.pages);
 }
 
 }  // namespace velmo::startup

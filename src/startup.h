@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/bridge/page_bridge.h"
+#include "shell/run_handler.h"
 #include "src/context_thread.h"
+#include "src/shell_assembly.h"
 
 namespace velmo::startup {
 
@@ -8,6 +11,9 @@ namespace velmo::startup {
 // defaults.
 struct StartupServices {
     ContextThreadServices context_thread;
+    AssemblyServices assembly = default_assembly_services();
+    // Where the run hands page messages: the shell's page bridge.
+    shell::PageMessageReceiver pages = &shell::bridge::receive_page_message;
 };
 
 // The program's main, run by the runtime's start on the primary thread. It

@@ -22,6 +22,7 @@
 #include "platform/startup_initialiser.h"
 #include "platform/thread.h"
 #include "platform/thread_id.h"
+#include "shell/backend/headless/headless_backend.h"
 #include "src/startup.h"
 
 namespace {
@@ -78,6 +79,17 @@ StartupServices spawn_with(ClosureWithout::Fate fate) {
     return services;
 }
 
+// The whole road on the headless backend, where the user closes the one
+// window: the loop ends with 0.
+StartupServices with_window_closed() {
+    velmo::shell::headless::HeadlessOptions options;
+    options.script = {velmo::shell::headless::CloseWindowStep{"main"}};
+    StartupServices services;
+    services.assembly.backend = velmo::shell::headless::headless_factory(
+        std::move(options), std::make_shared<velmo::shell::headless::HeadlessRecord>());
+    return services;
+}
+
 StartupServices build_with(velmo::startup::ContextBuilder build) {
     StartupServices services;
     services.context_thread.build = std::move(build);
@@ -105,7 +117,7 @@ using Fault = std::function<void()>;
 std::map<std::string, Fault, std::less<>> faults() {
     using velmo::startup::program_main;
     return {
-        {"none", [] { program_main(); }},
+        {"none", [] { program_main(with_window_closed()); }},
         {"spawn-refused",
          [] {
              StartupServices services;

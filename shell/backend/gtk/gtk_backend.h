@@ -1,0 +1,62 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "shell/backend/backend.h"
+#include "shell/backend/gtk/web_contexts.h"
+
+namespace velmo::shell::gtk {
+
+struct GtkWindowRecord;
+
+// The real backend: GTK 3 windows, each holding one WebKitGTK web view.
+// Messages are the toolkit's events and the sources of GLib's main context;
+// the page bridge is the script message handler "usher".
+class GtkBackend final : public Backend {
+public:
+    // Opens the display; panics with a clear message when there is none.
+    GtkBackend();
+    ~GtkBackend() override;
+
+    GtkBackend(const GtkBackend&) = delete;
+    GtkBackend& operator=(const GtkBackend&) = delete;
+
+    bool probe_web_view_runtime() override;
+    void attach(BackendEvents& receiver, MessageHook hook) override;
+    Dispatch dispatch_next_message() override;
+    std::variant<WindowId, BackendError> create_window(const WindowRequest& request) override;
+    void evaluate_script(WindowId window, std::string_view script) override;
+    void show_dialog(const MessageDialog& dialog) override;
+    void open_with_default_handler(std::string_view address) override;
+    void post_quit() override;
+    void post_wakeup() override;
+
+    // For the toolkit's callbacks.
+    void deliver_event(GdkEvent* event);
+    void deliver_page_message(GtkWindowRecord& window, std::string body);
+    void window_destroyed(GtkWindowRecord& window);
+    void take_posted();
+
+private:
+    enum class Posted { quit, wakeup };
+
+    GtkWindowRecord* find(WindowId id);
+
+    BackendEvents* receiver_ = nullptr;
+    MessageHook hook_;
+    WebContexts contexts_;
+    std::map<WindowId, std::unique_ptr<GtkWindowRecord>> windows_;
+    WindowId next_id_ = 1;
+    bool quit_taken_ = false;
+    std::mutex posted_mutex_;  // posts come from any thread
+    std::deque<Posted> posted_;
+};
+
+// The factory that the shipped program uses.
+BackendFactory gtk_backend_factory();
+
+}  // namespace velmo::shell::gtk

@@ -1,0 +1,50 @@
+#include "shell/backend/gtk/web_contexts.h"
+
+#include <glib.h>
+
+namespace velmo::shell::gtk {
+namespace {
+
+GObjectPtr<WebKitWebsiteDataManager> data_manager(const context::WindowDefinition& definition,
+                                                  std::string_view identifier) {
+    if (definition.incognito) return GObjectPtr<WebKitWebsiteDataManager>(webkit_website_data_manager_new_ephemeral());
+    const DataFolders folders = data_folders_for(definition, identifier);
+    return GObjectPtr<WebKitWebsiteDataManager>(webkit_website_data_manager_new(
+        "base-data-directory", folders.data.c_str(), "base-cache-directory", folders.cache.c_str(), nullptr));
+}
+
+std::string context_key(const context::WindowDefinition& definition, std::string_view identifier) {
+    std::string key = definition.incognito ? std::string("incognito")
+                                           : data_folders_for(definition, identifier).data.string();
+    if (definition.proxyUrl) key += "\n" + definition.proxyUrl->text();
+    return key;
+}
+
+}  // namespace
+
+DataFolders data_folders_for(const context::WindowDefinition& definition, std::string_view identifier) {
+    if (definition.dataDirectory) return DataFolders{*definition.dataDirectory, *definition.dataDirectory / "cache"};
+    const std::filesystem::path name(identifier);
+    return DataFolders{std::filesystem::path(g_get_user_data_dir()) / name,
+                       std::filesystem::path(g_get_user_cache_dir()) / name};
+}
+
+WebKitWebContext* WebContexts::context_for(const context::WindowDefinition& definition,
+                                           std::string_view identifier) {
+    const std::string key = context_key(definition, identifier);
+    if (const auto found = contexts_.find(key); found != contexts_.end()) return found->second.get();
+
+    const auto manager = data_manager(definition, identifier);
+    if (definition.proxyUrl) {
+        WebKitNetworkProxySettings* proxy =
+            webkit_network_proxy_settings_new(definition.proxyUrl->text().c_str(), nullptr);
+        webkit_website_data_manager_set_network_proxy_settings(manager.get(), WEBKIT_NETWORK_PROXY_MODE_CUSTOM,
+                                                               proxy);
+        webkit_network_proxy_settings_free(proxy);
+    }
+    GObjectPtr<WebKitWebContext> context(WEBKIT_WEB_CONTEXT(
+        g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(), nullptr)));
+    return contexts_.emplace(key, std::move(context)).first->second.get();
+}
+
+}  // namespace velmo::shell::gtk

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "context/config/window_definition.h"
+#include "shell/backend/gtk/gobject_ptr.h"
+
+namespace velmo::shell::gtk {
+
+// Where a web view keeps its data (storage, cookies) and its cache.
+struct DataFolders {
+    std::filesystem::path data;
+    std::filesystem::path cache;
+    bool operator==(const DataFolders&) const = default;
+};
+
+// By default, a folder named by the application's identifier under the
+// user's data and under the user's cache folder; a definition's
+// `dataDirectory` holds both itself (the cache in its "cache" sub-folder).
+DataFolders data_folders_for(const context::WindowDefinition& definition, std::string_view identifier);
+
+// The web contexts of the process, one for each distinct set of data
+// settings, made on first use and kept for the life of the backend.
+class WebContexts {
+public:
+    // The context for a window: its data folders (or none at all, for an
+    // incognito window) and its proxy.
+    WebKitWebContext* context_for(const context::WindowDefinition& definition, std::string_view identifier);
+
+private:
+    std::map<std::string, GObjectPtr<WebKitWebContext>> contexts_;
+};
+
+}  // namespace velmo::shell::gtk

@@ -1,0 +1,63 @@
+#include "shell/window_creation.h"
+
+#include <utility>
+
+#include "shell/application.h"
+#include "shell/fixed_names.h"
+#include "shell/manager.h"
+#include "shell/missing_runtime_dialog.h"
+#include "shell/window/window_address_resolution.h"
+
+namespace velmo::shell {
+namespace {
+
+std::variant<std::string, ShellError> resolved_address(const Manager& manager,
+                                                       const context::WindowAddress& address) {
+    const auto origin = platform::Url::parse(kEmbeddedAssetOrigin);
+    if (const auto* failure = std::get_if<platform::UrlParseError>(&origin)) {
+        return ShellError::runtime("invalid asset origin: " + failure->description);
+    }
+    const auto resolved = resolve_window_address(address, manager.config.build.frontendLocation,
+                                                 std::get<platform::Url>(origin));
+    if (const auto* failure = std::get_if<platform::UrlParseError>(&resolved)) {
+        return ShellError::runtime("invalid window address: " + failure->description);
+    }
+    return std::get<platform::Url>(resolved).text();
+}
+
+}  // namespace
+
+std::vector<std::string> page_scripts_for(const AppHandle& app) {
+    Manager& manager = app.manager();
+    std::vector<std::string> scripts{manager.page.bridge_script};
+    for (std::string& script : manager.modules.page_scripts()) scripts.push_back(std::move(script));
+    if (const auto& extra = *manager.extra_page_scripts) {
+        for (const std::string_view script : extra->get()) scripts.emplace_back(script);
+    }
+    return scripts;
+}
+
+std::variant<WindowId, ShellError> create_window(const AppHandle& app,
+                                                 const context::WindowDefinition& definition) {
+    Backend& backend = app.runtime().backend();
+    if (!app.runtime().web_view_runtime_present()) {
+        backend.show_dialog(missing_runtime_dialog(backend));
+        return ShellError::runtime(std::string(kMissingWebViewRuntime));
+    }
+    Manager& manager = app.manager();
+    auto address = resolved_address(manager, definition.url);
+    if (auto* failure = std::get_if<ShellError>(&address)) return std::move(*failure);
+
+    const WindowRequest request{definition, std::move(std::get<std::string>(address)), page_scripts_for(app),
+                                manager.window.default_icon ? &*manager.window.default_icon : nullptr,
+                                manager.config.identifier};
+    auto created = backend.create_window(request);
+    if (auto* failure = std::get_if<BackendError>(&created)) return ShellError::runtime(failure->message);
+
+    const WindowId id = std::get<WindowId>(created);
+    manager.window.windows.with([&](WindowTable& windows) { windows.insert_or_assign(definition.label, id); });
+    manager.page.web_views.with([&](WindowTable& web_views) { web_views.insert_or_assign(definition.label, id); });
+    return id;
+}
+
+}  // namespace velmo::shell

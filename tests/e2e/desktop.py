@@ -1,0 +1,75 @@
+"""A private X display (Xvfb, 1920x1080) and a fresh user environment
+(temporary HOME, XDG data and cache folders) for programs under test."""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import tempfile
+
+SCREEN = "1920x1080x24"
+
+
+class Desktop:
+    def __init__(self):
+        self._xvfb = None
+        self.display = None
+        self.root = None
+
+    def __enter__(self):
+        self.root = pathlib.Path(tempfile.mkdtemp(prefix="velmo-e2e-"))
+        for name in ("home", "data", "cache", "config", "runtime"):
+            (self.root / name).mkdir(mode=0o700)
+        read_end, write_end = os.pipe()
+        # -displayfd lets the server pick a free display number and tell us.
+        self._xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as reader:
+            number = reader.readline().strip()
+        if not number:
+            self._xvfb.kill()
+            raise SystemExit("Xvfb did not start")
+        self.display = f":{number}"
+        return self
+
+    def __exit__(self, *exc):
+        if self._xvfb is not None:
+            self._xvfb.terminate()
+            try:
+                self._xvfb.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self._xvfb.kill()
+                self._xvfb.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def env(self):
+        """The environment for a program on this desktop: nothing of the
+        caller's session leaks in (no Wayland, no session bus)."""
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY")
+               and not key.startswith("XDG_")}
+        env.update({
+            "DISPLAY": self.display,
+            "HOME": str(self.root / "home"),
+            "XDG_DATA_HOME": str(self.root / "data"),
+            "XDG_CACHE_HOME": str(self.root / "cache"),
+            "XDG_CONFIG_HOME": str(self.root / "config"),
+            "XDG_RUNTIME_DIR": str(self.root / "runtime"),
+            "GDK_BACKEND": "x11",
+            "NO_AT_BRIDGE": "1",
+        })
+        return env
+
+    def run(self, *args, timeout=10):
+        """Runs an X tool on this display; returns the completed process."""
+        result = subprocess.run(list(args), env=self.env(), capture_output=True, text=True,
+                                timeout=timeout, check=False)
+        return result
+
+    def screenshot(self, path):
+        """A picture of the whole screen, for a person to look at; skipped
+        where ImageMagick is not installed."""
+        if shutil.which("import") is not None:
+            self.run("import", "-window", "root", str(path), timeout=30)

@@ -1,0 +1,115 @@
+"""A small HTTP server on loopback that serves the end-to-end test page and
+records what the page reports back (POST /report, a JSON object a request)."""
+
+import http.server
+import json
+import pathlib
+import threading
+import time
+
+PAGE_DIR = pathlib.Path(__file__).resolve().parent / "page"
+MAX_REPORT_BYTES = 64 * 1024
+
+# What the server sends for each address; "/app/" is the frontend address.
+PAGES = {
+    "e2e": {"/app/": "index.html", "/app/e2e.js": "e2e.js"},
+    "bench": {"/app/": "bench.html"},
+}
+CONTENT_TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8"}
+
+
+class Reports:
+    """The reports received so far, each with the time it arrived."""
+
+    def __init__(self):
+        self._lock = threading.Condition()
+        self._items = []
+
+    def add(self, report):
+        with self._lock:
+            self._items.append({"at": time.monotonic(), "report": report})
+            self._lock.notify_all()
+
+    def all(self):
+        with self._lock:
+            return list(self._items)
+
+    def wait_for(self, predicate, timeout):
+        """Returns the first report for which predicate holds, or None."""
+        deadline = time.monotonic() + timeout
+        with self._lock:
+            while True:
+                for item in self._items:
+                    if predicate(item["report"]):
+                        return item
+                remaining = deadline - time.monotonic()
+                if remaining <= 0:
+                    return None
+                self._lock.wait(remaining)
+
+
+def _make_handler(pages, reports, requests):
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def log_message(self, fmt, *args):  # keep the test's output quiet
+            requests.append(self.requestline)
+
+        def do_GET(self):
+            name = pages.get(self.path)
+            if name is None:
+                self.send_error(404)
+                return
+            body = (PAGE_DIR / name).read_bytes()
+            self.send_response(200)
+            self.send_header("Content-Type", CONTENT_TYPES[pathlib.Path(name).suffix])
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Cache-Control", "no-store")
+            self.end_headers()
+            self.wfile.write(body)
+
+        def do_POST(self):
+            if self.path != "/report":
+                self.send_error(404)
+                return
+            length = int(self.headers.get("Content-Length", "0"))
+            if length <= 0 or length > MAX_REPORT_BYTES:
+                self.send_error(413)
+                return
+            try:
+                report = json.loads(self.rfile.read(length))
+            except ValueError:
+                self.send_error(400)
+                return
+            reports.add(report)
+            self.send_response(204)
+            self.end_headers()
+
+    return Handler
+
+
+class PageServer:
+    """Serves one set of pages on 127.0.0.1:port in a thread of its own."""
+
+    def __init__(self, port, mode="e2e"):
+        self.reports = Reports()
+        self.requests = []
+        handler = _make_handler(PAGES[mode], self.reports, self.requests)
+        try:
+            self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        except OSError as error:
+            raise SystemExit(f"cannot listen on 127.0.0.1:{port}: {error}") from error
+        self._server.daemon_threads = True
+        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
+
+    @property
+    def address(self):
+        host, port = self._server.server_address[:2]
+        return f"http://{host}:{port}/app/"
+
+    def __enter__(self):
+        self._thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self._server.shutdown()
+        self._server.server_close()
+        self._thread.join()

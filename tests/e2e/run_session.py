@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Runs Velmo once under Xvfb against the test page served on loopback and
+writes what was observed (window geometry, the page's reports, the exit
+status) to a JSON file that the checks read."""
+
+import argparse
+import json
+import pathlib
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from desktop import Desktop  # noqa: E402
+from page_server import PageServer  # noqa: E402
+
+WINDOW_TITLE = "Velmo"
+SHRINK_TO = (100, 100)
+
+
+def geometry(desktop, window):
+    info = desktop.run("xwininfo", "-id", window).stdout
+    fields = {}
+    for key, name in (("x", "Absolute upper-left X"), ("y", "Absolute upper-left Y"),
+                      ("width", "Width"), ("height", "Height")):
+        match = re.search(rf"^\s*{name}:\s*(-?\d+)", info, re.MULTILINE)
+        fields[key] = int(match.group(1)) if match else None
+    return fields
+
+
+def find_window(desktop, title, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = desktop.run("xdotool", "search", "--onlyvisible", "--name",
+                            f"^{re.escape(title)}$").stdout.split()
+        if found:
+            return found[0]
+        time.sleep(0.1)
+    return None
+
+
+def icon_sizes(desktop, window):
+    """The sizes of the icons the window offers (_NET_WM_ICON)."""
+    listing = desktop.run("xprop", "-id", window, "_NET_WM_ICON").stdout
+    return [[int(w), int(h)] for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", listing)]
+
+
+def settled_geometry(desktop, window, timeout):
+    """The window's geometry once it has stopped changing: the toolkit may
+    answer a resize by asking for another size."""
+    deadline = time.monotonic() + timeout
+    time.sleep(0.5)
+    readings = [geometry(desktop, window)]
+    while time.monotonic() < deadline:
+        time.sleep(0.1)
+        readings.append(geometry(desktop, window))
+        if len(readings) >= 5 and all(g == readings[-1] for g in readings[-5:]):
+            break
+    return readings[-1]
+
+
+def wait_for_page(server, program, timeout):
+    """Waits until the page reports that it is done, or the program ends."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and program.poll() is None:
+        if server.reports.wait_for(lambda report: report.get("kind") == "done", 0.5):
+            return True
+    return False
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--velmo", required=True)
+    parser.add_argument("--close-window", required=True)
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    out = pathlib.Path(args.out)
+    out.mkdir(parents=True, exist_ok=True)
+    results = {"window": None}
+
+    with PageServer(args.port) as server, Desktop() as desktop:
+        results["frontend"] = server.address
+        screen = desktop.run("xwininfo", "-root").stdout
+        results["screen"] = {
+            "width": int(re.search(r"Width:\s*(\d+)", screen).group(1)),
+            "height": int(re.search(r"Height:\s*(\d+)", screen).group(1)),
+        }
+        stdout = open(out / "velmo.stdout", "wb")
+        stderr = open(out / "velmo.stderr", "wb")
+        program = subprocess.Popen([args.velmo], env=desktop.env(), stdin=subprocess.DEVNULL,
+                                   stdout=stdout, stderr=stderr)
+        try:
+            results["page_done"] = wait_for_page(server, program, 40)
+            window = find_window(desktop, WINDOW_TITLE, 10)
+            if window is not None:
+                results["window"] = geometry(desktop, window)
+                results["icon_sizes"] = icon_sizes(desktop, window)
+                desktop.screenshot(out / "window.png")
+                desktop.run("xdotool", "windowsize", window, *map(str, SHRINK_TO))
+                results["shrunk"] = settled_geometry(desktop, window, 5)
+                desktop.run(args.close_window, window)
+            results["data_folders"] = {
+                kind: sorted(entry.name for entry in (desktop.root / kind).iterdir())
+                for kind in ("data", "cache")}
+            try:
+                results["exit_code"] = program.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                results["exit_code"] = None
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+            stdout.close()
+            stderr.close()
+        results["reports"] = [item["report"] for item in server.reports.all()]
+        results["requests"] = server.requests
+
+    results["stdout"] = (out / "velmo.stdout").read_text(errors="replace")
+    results["stderr"] = (out / "velmo.stderr").read_text(errors="replace")
+    (out / "results.json").write_text(json.dumps(results, indent=2))
+    print(json.dumps({key: results[key] for key in ("window", "exit_code")}))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
