@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
+
+#include "platform/source_position.h"
 
 namespace velmo::platform {
 
@@ -15,7 +16,7 @@ struct PanicLocation {
 
     // The caller's own source position; the runtime uses it for its own panics.
     static constexpr PanicLocation here(
-        std::source_location where = std::source_location::current()) {
+        SourcePosition where = SourcePosition::current()) {
         return PanicLocation{where.file_name(), where.line(), where.column()};
     }
 };

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -29,15 +30,71 @@ using GString = std::unique_ptr<char, GFreeString>;
 // The parts of an address as GUri splits them, still raw.
 struct RawParts {
     std::string scheme;
-    GString userinfo;
-    GString host;
+    std::optional<std::string> userinfo;
+    std::optional<std::string> host;
     int port = -1;
-    GString path;
-    GString query;
-    GString fragment;
+    std::optional<std::string> path;
+    std::optional<std::string> query;
+    std::optional<std::string> fragment;
 };
 
-std::variant<RawParts, UrlParseError> split(const std::string& text) {
+// GUri reads C strings, ends a host at ";" in its relaxed mode, and rewrites
+// escapes (decoding those of unreserved characters, upper-casing the rest),
+// which would change what an address says. So GUri is given every "%" as
+// "%25", which it leaves alone, and a NUL anywhere and a ";" in the authority
+// as escapes; `unescaped_from_guri` then gives each part back exactly as the
+// input wrote it, and the Standard's rules are applied to that.
+std::string escaped_for_guri(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    const bool has_authority = colon != std::string_view::npos && text.substr(colon + 1).starts_with("//");
+    const std::size_t authority_start = has_authority ? colon + 3 : text.size();
+    const std::size_t authority_end = std::min(text.find_first_of("/?#", authority_start), text.size());
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%') {
+            escaped += "%25";
+        } else if (text[i] == '\0') {
+            escaped += "%00";
+        } else if (text[i] == ';' && i >= authority_start && i < authority_end) {
+            escaped += "%3B";
+        } else {
+            escaped += text[i];
+        }
+    }
+    return escaped;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// One part as GUri gave it, every escape decoded: each is either one of
+// `escaped_for_guri` or one that GUri wrote for a character of the input.
+std::optional<std::string> unescaped_from_guri(char* part) {
+    if (!part) return std::nullopt;
+    const GString owned{part};
+    const std::string_view text = part;
+    std::string unescaped;
+    unescaped.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? hex_digit(text[i + 1]) : -1;
+        const int low = high >= 0 ? hex_digit(text[i + 2]) : -1;
+        if (low >= 0) {
+            unescaped += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            unescaped += text[i];
+        }
+    }
+    return unescaped;
+}
+
+std::variant<RawParts, UrlParseError> split(std::string_view text) {
+    const std::string prepared = escaped_for_guri(text);
     RawParts parts;
     char* scheme = nullptr;
     char* userinfo = nullptr;
@@ -46,7 +103,7 @@ std::variant<RawParts, UrlParseError> split(const std::string& text) {
     char* query = nullptr;
     char* fragment = nullptr;
     GError* error = nullptr;
-    if (!g_uri_split(text.c_str(), kSplitFlags, &scheme, &userinfo, &host, &parts.port, &path, &query, &fragment,
+    if (!g_uri_split(prepared.c_str(), kSplitFlags, &scheme, &userinfo, &host, &parts.port, &path, &query, &fragment,
                      &error)) {
         UrlParseError failure{error ? error->message : "invalid address"};
         if (error) g_error_free(error);
@@ -54,20 +111,20 @@ std::variant<RawParts, UrlParseError> split(const std::string& text) {
     }
     GString owned_scheme{scheme};
     parts.scheme = scheme ? scheme : "";
-    parts.userinfo.reset(userinfo);
-    parts.host.reset(host);
-    parts.path.reset(path);
-    parts.query.reset(query);
-    parts.fragment.reset(fragment);
+    parts.userinfo = unescaped_from_guri(userinfo);
+    parts.host = unescaped_from_guri(host);
+    parts.path = unescaped_from_guri(path);
+    parts.query = unescaped_from_guri(query);
+    parts.fragment = unescaped_from_guri(fragment);
     return parts;
 }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // "user:password" with each half encoded; absent when both are empty.
-std::optional<std::string> normalise_userinfo(const char* raw) {
+std::optional<std::string> normalise_userinfo(const std::optional<std::string>& raw) {
     if (!raw) return std::nullopt;
-    const std::string_view userinfo = raw;
+    const std::string_view userinfo = *raw;
     const std::size_t colon = userinfo.find(':');
     const std::string user = url_text::percent_encode(userinfo.substr(0, colon), EncodeSet::userinfo);
     const std::string password = colon == std::string_view::npos
@@ -87,7 +144,7 @@ struct UrlAssembler {
         const bool special = url_text::is_special_scheme(url.scheme_);
 
         if (raw.host) {
-            const std::string_view host = raw.host.get();
+            const std::string_view host = *raw.host;
             // GUri has already taken the brackets off an IPv6 literal; only those hold ":".
             const bool bracketed = host.find(':') != std::string_view::npos;
             std::variant<std::string, UrlParseError> parsed_host =
@@ -98,14 +155,14 @@ struct UrlAssembler {
             url.host_ = std::get<std::string>(std::move(parsed_host));
             if (url.scheme_ == "file" && url.host_ == "localhost") url.host_.clear();
             url.authority_host_ = url.host_;
-            url.userinfo_ = normalise_userinfo(raw.userinfo.get());
+            url.userinfo_ = normalise_userinfo(raw.userinfo);
         } else if (special && url.scheme_ != "file") {
             return UrlParseError{"empty host"};
         }
 
         if (raw.port >= 0 && default_port(url.scheme_) != raw.port) url.port_ = static_cast<std::uint16_t>(raw.port);
 
-        const std::string_view path = raw.path ? raw.path.get() : "";
+        const std::string_view path = raw.path ? std::string_view(*raw.path) : std::string_view();
         if (special || url.authority_host_ || (!path.empty() && path.front() == '/')) {
             std::string encoded = url_text::percent_encode(path, EncodeSet::path);
             if (special && encoded.empty()) encoded = "/";
@@ -114,21 +171,12 @@ struct UrlAssembler {
             url.path_ = url_text::percent_encode(path, EncodeSet::c0_control);
         }
         if (raw.query) {
-            url.query_ = url_text::percent_encode(raw.query.get(),
+            url.query_ = url_text::percent_encode(*raw.query,
                                                   special ? EncodeSet::special_query : EncodeSet::query);
         }
-        if (raw.fragment) url.fragment_ = url_text::percent_encode(raw.fragment.get(), EncodeSet::fragment);
+        if (raw.fragment) url.fragment_ = url_text::percent_encode(*raw.fragment, EncodeSet::fragment);
 
-        url.text_ = url.scheme_ + ':';
-        if (url.authority_host_) {
-            url.text_ += "//";
-            if (url.userinfo_) url.text_ += *url.userinfo_ + '@';
-            url.text_ += url.host_;
-            if (url.port_) url.text_ += ':' + std::to_string(*url.port_);
-        }
-        url.text_ += url.path_;
-        if (url.query_) url.text_ += '?' + *url.query_;
-        if (url.fragment_) url.text_ += '#' + *url.fragment_;
+        url.text_ = with_path(url, url.path_, url.query_, url.fragment_);
         return url;
     }
 
@@ -141,6 +189,9 @@ struct UrlAssembler {
             if (base.userinfo_) text += *base.userinfo_ + '@';
             text += base.host_;
             if (base.port_) text += ':' + std::to_string(*base.port_);
+        } else if (path.starts_with("//")) {
+            // Otherwise the path's first segment would read back as a host.
+            text += "/.";
         }
         text += path;
         if (query) text += '?' + *query;
@@ -160,11 +211,14 @@ UrlParseResult parse_cleaned(std::string text) {
     if (!scheme) return UrlParseError{"relative address without a base: " + quoted(text)};
     if (url_text::is_special_scheme(*scheme)) {
         text = url_text::slashes_for_backslashes(text);
+        std::string_view rest = std::string_view(text).substr(scheme->size() + 1);
         if (*scheme != "file") {
             // Any number of slashes, even none, introduces the host.
-            std::string_view rest = std::string_view(text).substr(scheme->size() + 1);
             while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
             text = *scheme + "://" + std::string(rest);
+        } else if (!rest.starts_with("//")) {
+            // Without two slashes a file address has an empty host and an absolute path.
+            text = "file://" + std::string(rest.starts_with('/') ? "" : "/") + std::string(rest);
         }
     }
     std::variant<RawParts, UrlParseError> parts = split(text);
@@ -225,24 +279,27 @@ UrlParseResult Url::resolve(std::string_view reference) const {
     if (too_long(reference)) return too_long_error();
     const bool special = url_text::is_special_scheme(scheme_);
     std::string text = url_text::clean_input(reference);
-    if (special) text = url_text::slashes_for_backslashes(text);
+    const std::optional<std::string> scheme = url_text::leading_scheme(text);
+    // The reference's own scheme, or else the base's, says whether a backslash is a slash.
+    if (scheme ? url_text::is_special_scheme(*scheme) : special) text = url_text::slashes_for_backslashes(text);
 
-    if (const std::optional<std::string> scheme = url_text::leading_scheme(text)) {
+    if (scheme) {
         const std::string_view rest = std::string_view(text).substr(scheme->size() + 1);
         // "https:page" against an https base is a relative reference.
         const bool same_special_scheme = special && *scheme == scheme_ && scheme_ != "file";
         if (!same_special_scheme || rest.starts_with("//")) return parse_cleaned(std::move(text));
         text = std::string(rest);
     }
+    if (UrlAssembler::has_opaque_path(*this)) {
+        // Only a fragment can be resolved against an opaque path.
+        if (!text.starts_with('#')) {
+            return UrlParseError{"cannot resolve " + quoted(reference) + " against " + quoted(text_)};
+        }
+        return parse_cleaned(UrlAssembler::with_path(*this, path_, query_, text.substr(1)));
+    }
     if (text.starts_with("//")) return parse_cleaned(scheme_ + ':' + text);
 
     RelativeReference relative = split_relative(text);
-    if (UrlAssembler::has_opaque_path(*this)) {
-        if (!relative.path.empty() || relative.query) {
-            return UrlParseError{"cannot resolve " + quoted(reference) + " against " + quoted(text_)};
-        }
-        return parse_cleaned(UrlAssembler::with_path(*this, path_, query_, relative.fragment));
-    }
     std::string path;
     std::optional<std::string> query = std::move(relative.query);
     if (relative.path.empty()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/url.h"
+#include "platform/url_text.h"
 
 namespace velmo::platform {
 
@@ -57,12 +58,13 @@ std::string percent_decode(std::string_view text) {
 }
 
 bool is_forbidden_host_char(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte == 0x7f) return true;  // controls and space
-    return std::string_view("#/:<>?@[\\]^|").find(c) != std::string_view::npos;
+    return c == '\0' || std::string_view("\t\n\r #/:<>?@[\\]^|").find(c) != std::string_view::npos;
 }
 
-bool is_forbidden_domain_char(char c) { return c == '%' || is_forbidden_host_char(c); }
+bool is_forbidden_domain_char(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f || c == '%' || is_forbidden_host_char(c);
+}
 
 bool is_ascii(std::string_view text) {
     for (const char c : text) {
@@ -148,7 +150,9 @@ HostResult parse_ipv4(std::string_view host) {
 // (the first of equals) written as "::".
 HostResult parse_ipv6(std::string_view host) {
     std::array<unsigned char, 16> bytes{};
-    if (host.find('%') != std::string_view::npos || inet_pton(AF_INET6, std::string(host).c_str(), bytes.data()) != 1) {
+    // inet_pton reads a C string: a NUL would hide what follows it.
+    if (host.find_first_of(std::string_view("%\0", 2)) != std::string_view::npos ||
+        inet_pton(AF_INET6, std::string(host).c_str(), bytes.data()) != 1) {
         return host_error("invalid IPv6 address", host);
     }
     std::array<unsigned, 8> pieces{};
@@ -189,7 +193,14 @@ HostResult parse_special_host(std::string_view host, bool bracketed_ipv6) {
     if (bracketed_ipv6) return parse_ipv6(host);
     if (host.empty()) return UrlParseError{"empty host"};
     std::string domain = percent_decode(host);
+    // GLib's conversion reads a C string and would silently drop what follows a NUL.
+    if (domain.find('\0') != std::string::npos) return host_error("forbidden character 0x00", host);
     if (!is_ascii(domain)) {
+        // GLib's conversion requires UTF-8: given other bytes it reads past the
+        // end of the text or hands them back unchanged.
+        if (!g_utf8_validate(domain.data(), static_cast<gssize>(domain.size()), nullptr)) {
+            return host_error("invalid UTF-8", host);
+        }
         std::unique_ptr<char, GFreeString> ascii{g_hostname_to_ascii(domain.c_str())};
         if (!ascii) return host_error("invalid international domain name", host);
         domain = ascii.get();
@@ -210,7 +221,7 @@ HostResult parse_opaque_host(std::string_view host, bool bracketed_ipv6) {
     for (const char c : host) {
         if (is_forbidden_host_char(c)) return host_error("forbidden character " + describe_char(c), host);
     }
-    return std::string(host);
+    return url_text::percent_encode(host, url_text::EncodeSet::c0_control);
 }
 
 }  // namespace velmo::platform

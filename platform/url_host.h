@@ -18,7 +18,8 @@ struct UrlParseError;
 std::variant<std::string, UrlParseError> parse_special_host(std::string_view host, bool bracketed_ipv6);
 
 // The host of an address with any other scheme: kept as written, but with the
-// characters that never belong in a host refused.
+// characters that never belong in a host refused and controls and bytes
+// outside ASCII percent-encoded.
 std::variant<std::string, UrlParseError> parse_opaque_host(std::string_view host, bool bracketed_ipv6);
 
 }  // namespace velmo::platform

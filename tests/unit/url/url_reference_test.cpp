@@ -16,16 +16,8 @@ namespace {
 
 // Inputs where the parser still departs from the URL Standard.
 const std::set<std::string> kKnownParseDifferences = {
-    // GUri normalises escapes: unreserved characters are decoded and hex
-    // digits upper-cased. The addresses are equivalent; only the text differs.
-    "HTTP://EXAMPLE.COM/%7E",
-    "https://example.com/a/..%2f",
     // GLib's punycode decoder accepts labels that the Standard refuses.
     "https://xn--a.com/",
-    // Outside http(s): drive letters in file addresses are not recognised,
-    // and spaces in an opaque path are encoded.
-    "file:c:\\x",
-    "data:text/plain,hi there",
 };
 
 nlohmann::json load_reference() {
