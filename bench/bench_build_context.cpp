@@ -3,12 +3,15 @@
 #include <optional>
 
 #include "context/build_application_context.h"
+#include "context/icon/default_window_icon.h"
 #include "context/permissions/permission_catalogue.h"
 
 namespace {
 
 using velmo::context::ApplicationContext;
+using velmo::context::AppIcon;
 using velmo::context::build_application_context;
+using velmo::context::load_default_window_icon;
 using velmo::context::make_empty_asset_table;
 using velmo::context::make_permission_catalogue;
 using velmo::context::PermissionCatalogue;
@@ -44,5 +47,17 @@ void BM_PermissionCatalogue(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PermissionCatalogue);
+
+// The icon step alone: the program's icon read from its resources and decoded.
+void BM_DefaultWindowIcon(benchmark::State& state) {
+    for (auto _ : state) {
+        std::optional<AppIcon> icon = load_default_window_icon();
+        benchmark::DoNotOptimize(icon);
+        state.PauseTiming();
+        icon.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DefaultWindowIcon);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <utility>
 #include <variant>
 
@@ -35,10 +36,13 @@ void release(IconServices& system, const platform::IconInfo& info, platform::Ico
     system.destroy_icon(icon);
 }
 
-std::size_t whole_pixels(const std::vector<std::uint8_t>& buffer) { return buffer.size() / 4; }
+// The pixel loops take spans: through a vector, every byte store could alias
+// the vector's own bounds, which would then be reloaded on every pixel.
+std::size_t whole_pixels(std::span<const std::uint8_t> buffer) { return buffer.size() / 4; }
 
-bool every_alpha_is_zero(const std::vector<std::uint8_t>& bgra) {
-    for (std::size_t i = 0; i < whole_pixels(bgra); ++i) {
+bool every_alpha_is_zero(std::span<const std::uint8_t> bgra) {
+    const std::size_t count = whole_pixels(bgra);
+    for (std::size_t i = 0; i < count; ++i) {
         if (bgra[i * 4 + 3] != 0) {
             return false;
         }
@@ -47,15 +51,16 @@ bool every_alpha_is_zero(const std::vector<std::uint8_t>& bgra) {
 }
 
 // Opaque where the mask's pixel is black, transparent elsewhere.
-void take_alpha_from_mask(std::vector<std::uint8_t>& colour, const std::vector<std::uint8_t>& mask) {
+void take_alpha_from_mask(std::span<std::uint8_t> colour, std::span<const std::uint8_t> mask) {
     const std::size_t count = std::min(whole_pixels(colour), whole_pixels(mask));
     for (std::size_t i = 0; i < count; ++i) {
         colour[i * 4 + 3] = mask[i * 4] == 0 ? 0xFF : 0x00;
     }
 }
 
-void swap_red_and_blue(std::vector<std::uint8_t>& pixels) {
-    for (std::size_t i = 0; i < whole_pixels(pixels); ++i) {
+void swap_red_and_blue(std::span<std::uint8_t> pixels) {
+    const std::size_t count = whole_pixels(pixels);
+    for (std::size_t i = 0; i < count; ++i) {
         std::swap(pixels[i * 4], pixels[i * 4 + 2]);
     }
 }

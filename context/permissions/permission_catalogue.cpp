@@ -45,21 +45,15 @@ void insert_entries(TextOrderedMap<PermissionEntry>& permissions, std::string_vi
                     std::span<const std::string_view> commands) {
     const bool allows = prefix == kAllowPrefix;
     for (const std::string_view command : commands) {
-        std::string identifier = permission_identifier(prefix, command);
-        std::string key = identifier;  // the map's key and the entry's member are two copies
-        std::vector<std::string> named;
+        // Default-constructed, every optional member is absent and every list
+        // empty; only the identifier and the one command name are filled in.
+        // (Aggregate initialisation would zero the whole record first.)
+        PermissionEntry entry;
+        entry.identifier = permission_identifier(prefix, command);
+        std::string key = entry.identifier;  // the map's key and the entry's member are two copies
+        std::vector<std::string>& named = allows ? entry.commands_allowed : entry.commands_denied;
         named.reserve(1);
         named.emplace_back(command);
-        PermissionEntry entry{
-            .version = std::nullopt,
-            .identifier = std::move(identifier),
-            .description = std::nullopt,
-            .commands_allowed = allows ? std::move(named) : std::vector<std::string>{},
-            .commands_denied = allows ? std::vector<std::string>{} : std::move(named),
-            .scope_allowed = std::nullopt,
-            .scope_denied = std::nullopt,
-            .platforms = std::nullopt,
-        };
         // No identifier repeats within a module, so nothing ever comes back.
         permissions.insert(std::move(key), std::move(entry));
     }

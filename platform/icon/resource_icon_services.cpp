@@ -87,9 +87,10 @@ IconHandle ResourceIconServices::load_image(ModuleHandle module, std::uint16_t r
         set_thread_last_error(kErrorInvalidData);
         return {};
     }
-    BgraImage drawn = scale_image(*decoded, wanted_width, wanted_height);
-    Icon icon{.colour = {drawn.width, drawn.height, {}, {}, false}, .mask = mask_from_alpha(drawn)};
-    icon.colour.bgra = std::move(drawn.pixels);
+    BgraImage drawn = scale_image(std::move(*decoded), wanted_width, wanted_height);
+    Icon icon{.width = drawn.width,
+              .height = drawn.height,
+              .bgra = std::make_shared<const std::vector<std::uint8_t>>(std::move(drawn.pixels))};
     const std::uintptr_t handle = next_handle();
     icons_.emplace(handle, std::move(icon));
     return IconHandle{handle};
@@ -101,14 +102,15 @@ bool ResourceIconServices::icon_info(IconHandle icon, IconInfo& info) {
         set_thread_last_error(kErrorInvalidIconHandle);
         return false;
     }
-    // The query hands out copies; the icon keeps its own bitmaps.
+    // The bitmaps handed out live on when the icon is destroyed.
+    const Icon& drawn = found->second;
     const std::uintptr_t colour = next_handle();
-    bitmaps_.emplace(colour, found->second.colour);
+    bitmaps_.emplace(colour, Bitmap{drawn.width, drawn.height, drawn.bgra, false});
     const std::uintptr_t mask = next_handle();
-    bitmaps_.emplace(mask, found->second.mask);
+    bitmaps_.emplace(mask, Bitmap{drawn.width, drawn.height, drawn.bgra, true});
     info = IconInfo{.is_icon = true,
-                    .hotspot_x = found->second.colour.width / 2,
-                    .hotspot_y = found->second.colour.height / 2,
+                    .hotspot_x = drawn.width / 2,
+                    .hotspot_y = drawn.height / 2,
                     .mask = BitmapHandle{mask},
                     .colour = BitmapHandle{colour}};
     return true;
@@ -146,21 +148,26 @@ int ResourceIconServices::read_bitmap_bits(DeviceContextHandle dc, BitmapHandle 
     const Bitmap& source = found->second;
     const std::uint32_t copied = first_line >= source.height ? 0 : std::min(lines, source.height - first_line);
     const std::uint32_t copied_width = std::min(row_pixels, source.width);
+    const std::vector<std::uint8_t>& pixels = *source.bgra;
+    if (copied > 0 && !source.mask && copied_width == row_pixels && copied_width == source.width) {
+        // Rows of the same width lie back to back on both sides: one copy.
+        std::copy_n(&pixels[std::size_t{first_line} * row_bytes], std::size_t{copied} * row_bytes, bits.begin());
+        return static_cast<int>(copied);
+    }
     for (std::uint32_t row = 0; row < copied; ++row) {
-        const std::size_t source_row = std::size_t{first_line} + row;
-        for (std::uint32_t x = 0; x < copied_width; ++x) {
-            const std::size_t source_index = source_row * source.width + x;
-            std::uint8_t* out = &bits[row * row_bytes + std::size_t{x} * 4];
-            if (source.monochrome) {
-                // The two colours of a monochrome bitmap: black and white.
-                const std::uint8_t level = source.bits[source_index] ? 0xFF : 0x00;
+        const std::uint8_t* in = &pixels[(std::size_t{first_line} + row) * source.width * 4];
+        std::uint8_t* out = &bits[row * row_bytes];
+        if (source.mask) {
+            // A monochrome bitmap has two colours: black and white.
+            for (std::uint32_t x = 0; x < copied_width; ++x, in += 4, out += 4) {
+                const std::uint8_t level = in[3] == 0 ? 0xFF : 0x00;
                 out[0] = level;
                 out[1] = level;
                 out[2] = level;
                 out[3] = 0;
-            } else {
-                std::copy_n(&source.bgra[source_index * 4], 4, out);
             }
+        } else {
+            std::copy_n(in, std::size_t{copied_width} * 4, out);
         }
     }
     return static_cast<int>(copied);
@@ -197,13 +204,5 @@ std::size_t ResourceIconServices::open_handle_count() const {
 }
 
 std::uintptr_t ResourceIconServices::next_handle() { return ++last_handle_; }
-
-ResourceIconServices::Bitmap ResourceIconServices::mask_from_alpha(const BgraImage& image) {
-    Bitmap mask{image.width, image.height, {}, std::vector<bool>(std::size_t{image.width} * image.height), true};
-    for (std::size_t i = 0; i < mask.bits.size(); ++i) {
-        mask.bits[i] = image.pixels[i * 4 + 3] == 0;
-    }
-    return mask;
-}
 
 }  // namespace velmo::platform

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -22,9 +23,9 @@ struct IconServiceSettings {
 // The icon and bitmap services over one module's resources, standing in for
 // the system's. Icons are drawn from the module's icon groups (PNG images,
 // decoded with libpng and scaled to the size asked for); their colour bitmaps
-// hold 32-bit BGRA pixels and their masks one bit a pixel, set where the
-// pixel is fully transparent. Handles live in this object's tables until
-// released. One object serves one thread at a time.
+// hold 32-bit BGRA pixels and their masks are white where the pixel is fully
+// transparent. Handles live in this object's tables until released. One
+// object serves one thread at a time.
 class ResourceIconServices final : public IconServices {
 public:
     explicit ResourceIconServices(const ModuleResources& module, IconServiceSettings settings = {});
@@ -48,21 +49,26 @@ public:
     std::size_t open_handle_count() const;
 
 private:
-    // A bitmap is either 32-bit colour (BGRA) or monochrome (one bit a pixel).
+    // Drawn pixels never change, so an icon and the bitmaps that icon_info
+    // hands out share one buffer instead of copying it.
+    using SharedPixels = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+    // A drawn icon: width x height BGRA pixels.
+    struct Icon {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        SharedPixels bgra;
+    };
+    // A bitmap of an icon: its colour (the pixels as they are) or its
+    // monochrome mask (white where a pixel is fully transparent, else black).
     struct Bitmap {
         std::uint32_t width = 0;
         std::uint32_t height = 0;
-        std::vector<std::uint8_t> bgra;  // colour bitmaps
-        std::vector<bool> bits;          // monochrome bitmaps
-        bool monochrome = false;
-    };
-    struct Icon {
-        Bitmap colour;
-        Bitmap mask;
+        SharedPixels bgra;
+        bool mask = false;
     };
 
     std::uintptr_t next_handle();
-    static Bitmap mask_from_alpha(const BgraImage& image);
 
     const ModuleResources& module_;
     IconServiceSettings settings_;

@@ -37,7 +37,7 @@ std::uint8_t to_byte(double value) {
 
 }  // namespace
 
-BgraImage scale_image(const BgraImage& source, std::uint32_t width, std::uint32_t height) {
+BgraImage scale_image(BgraImage source, std::uint32_t width, std::uint32_t height) {
     if (source.width == width && source.height == height) {
         return source;
     }
