@@ -1,6 +1,7 @@
 #include "platform/runtime_start.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -41,11 +42,17 @@ std::string describe_escaped_exception() {
 // caller is prepared to go on without the memory it asked for.
 void on_allocation_failure() { fatal_runtime_error("memory allocation failed"); }
 
+void ignore_signal(int /*signal*/) {}
+
 }  // namespace
 
 int run_main(const std::function<void()>& program_main) {
     std::set_terminate(&on_terminate);
     std::set_new_handler(&on_allocation_failure);
+    // A standard error that nobody reads any more must fail the write, not
+    // end the process before it can report its own status. A handler rather
+    // than SIG_IGN, so that programs started later get the default back.
+    std::signal(SIGPIPE, &ignore_signal);
     set_current_thread(ThreadRecord{next_thread_id(), "main"});
     install_stack_overflow_handler();
     // The kernel name of the primary thread is the process's own name (ps,

@@ -30,7 +30,6 @@ public:
               std::shared_ptr<Locked<EventLoopRecord>> loop_record);
 
     Manager& manager() const { return *manager_; }
-    const std::shared_ptr<Manager>& manager_share() const { return manager_; }
     const RuntimeHandle& runtime() const { return runtime_; }
     const std::shared_ptr<Locked<EventLoopRecord>>& loop_record() const { return loop_record_; }
 

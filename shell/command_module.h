@@ -56,7 +56,6 @@ public:
     const std::string& name() const { return parts_.name; }
     const std::optional<std::string>& page_script() const { return parts_.page_script; }
     bool has_setup_step() const { return parts_.setup.has_value(); }
-    bool has_event_hook() const { return parts_.event_hook.has_value(); }
     // The settings the module got at its last initialisation.
     const nlohmann::json& settings() const { return settings_; }
     // The share of the application handle from the last initialisation.

@@ -1,10 +1,11 @@
 // Usher page bridge: installed into every page at document start.
 //
 // Message format. window.__USHER_INTERNALS__.invoke(cmd, args) returns a
-// Promise. It registers two one-shot functions under fresh numeric ids, the
-// callback (success) and the error (failure), and posts to the native side,
-// through window.webkit.messageHandlers.usher.postMessage(text), the JSON text
-// of the object
+// Promise, rejected at once with a TypeError unless cmd is a text and args an
+// object or undefined. It registers two one-shot functions under fresh
+// numeric ids, the callback (success) and the error (failure), and posts to
+// the native side, through window.webkit.messageHandlers.usher.postMessage
+// (text), the JSON text of the object
 //   {"cmd": <command text>, "callback": <id>, "error": <id>,
 //    "payload": <args object>, "invokeKey": <this run's key>}
 // The native side answers by evaluating
@@ -34,7 +35,19 @@
     pending.delete(errorId);
   }
 
+  // What the native side reads: a command text, and arguments that are an
+  // object (or none). Anything else it would drop unanswered.
+  function sendable(cmd, args) {
+    return (
+      typeof cmd === 'string' &&
+      (args === undefined || (typeof args === 'object' && args !== null && !Array.isArray(args)))
+    );
+  }
+
   function invoke(cmd, args) {
+    if (!sendable(cmd, args)) {
+      return Promise.reject(new TypeError('invoke takes a command text and an arguments object'));
+    }
     return new Promise(function (resolve, reject) {
       const callback = freshId();
       const error = freshId();

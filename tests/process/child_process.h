@@ -14,9 +14,17 @@ struct ChildOutcome {
     std::string standard_error;
 };
 
+// What the child's standard error is.
+enum class ChildStandardError {
+    captured,     // a pipe read into ChildOutcome::standard_error
+    closed,       // no stream at all
+    broken_pipe,  // a pipe whose reading end is already closed
+};
+
 // Runs `program` with `arguments`, extra environment `environment` (name,
 // value) and no core dumps; waits for it.
 ChildOutcome run_child(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::vector<std::pair<std::string, std::string>>& environment = {});
+                       const std::vector<std::pair<std::string, std::string>>& environment = {},
+                       ChildStandardError standard_error = ChildStandardError::captured);
 
 }  // namespace velmo::tests

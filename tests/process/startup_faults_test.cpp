@@ -101,5 +101,43 @@ INSTANTIATE_TEST_SUITE_P(StartUp, StartupFault, testing::ValuesIn(kCases),
                              return name;
                          });
 
+// A windowed process usually has no standard error, or one that nobody
+// reads any more; its failures must end with the same status all the same.
+struct SilentCase {
+    std::string name;
+    ChildStandardError standard_error;
+    int exit_status;
+};
+
+void PrintTo(const SilentCase& silent, std::ostream* out) { *out << silent.name; }
+
+class StartupFaultWithoutReader : public testing::TestWithParam<SilentCase> {};
+
+TEST_P(StartupFaultWithoutReader, EndsWithTheSameStatus) {
+    const SilentCase& silent = GetParam();
+    const ChildOutcome outcome = run_child(VELMO_STARTUP_FAULTS_PATH, {silent.name}, {}, silent.standard_error);
+    EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
+    EXPECT_EQ(outcome.exit_status, silent.exit_status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, StartupFaultWithoutReader,
+    testing::Values(SilentCase{"spawn-refused", ChildStandardError::closed, 101},
+                    SilentCase{"builder-panics", ChildStandardError::closed, 101},
+                    SilentCase{"slot-held", ChildStandardError::closed, 101},
+                    SilentCase{"spawn-refused", ChildStandardError::broken_pipe, 101},
+                    SilentCase{"builder-panics", ChildStandardError::broken_pipe, 101},
+                    SilentCase{"slot-held", ChildStandardError::broken_pipe, 101},
+                    SilentCase{"none", ChildStandardError::broken_pipe, 0}),
+    [](const testing::TestParamInfo<SilentCase>& param_info) {
+        std::string name = param_info.param.name +
+                           (param_info.param.standard_error == ChildStandardError::closed ? "_closed"
+                                                                                          : "_broken_pipe");
+        for (char& c : name) {
+            if (c == '-') c = '_';
+        }
+        return name;
+    });
+
 }  // namespace
 }  // namespace velmo::tests

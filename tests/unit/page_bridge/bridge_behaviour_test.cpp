@@ -44,6 +44,12 @@ constexpr std::string_view kHarnessAfter = R"JS(
   const cyclic = {};
   cyclic.self = cyclic;
   report.cyclicOutcome = await usher.invoke('x', cyclic).then(() => 'ok', () => 'err');
+  // Calls that the native side would drop unread are refused here at once,
+  // so that their promises settle.
+  report.unsendable = [];
+  for (const [cmd, args] of [[5, {}], ['x', null], ['x', 'text'], ['x', [1]], ['x', 3]]) {
+    report.unsendable.push(await usher.invoke(cmd, args).then(() => 'ok', (e) => e instanceof TypeError));
+  }
   report.postedCount = posted.length;
 
   usher.settle(9999, 'unknown id');
@@ -118,6 +124,11 @@ TEST_F(BridgeInNode, SettlesEachCallOnceByItsId) {
 TEST_F(BridgeInNode, RejectsArgumentsThatAreNotJsonWithoutPosting) {
     EXPECT_EQ(report_["cyclicOutcome"], "err");
     EXPECT_EQ(report_["postedCount"], 2);
+}
+
+TEST_F(BridgeInNode, RefusesACommandThatIsNotTextOrArgumentsThatAreNotAnObject) {
+    EXPECT_EQ(report_["unsendable"], nlohmann::json({true, true, true, true, true}));
+    EXPECT_EQ(report_["postedCount"], 2) << "an unsendable call was posted";
 }
 
 TEST_F(BridgeInNode, CannotBeReplacedByThePage) { EXPECT_EQ(report_["stillInstalled"], true); }
