@@ -93,8 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const UrlParseResult parsed = Url::parse(first);
     const Url* url = std::get_if<Url>(&parsed);
-    require(Url::is_absolute(first) == (url != nullptr), "is_absolute agrees with parse");
-    require(Url::scheme_of(first) == (url ? std::optional(url->scheme()) : std::nullopt), "scheme_of agrees with parse");
     if (!url) require(!std::get<UrlParseError>(parsed).description.empty(), "a failed parse says why");
     if (url) check_address(*url);
 

@@ -65,32 +65,12 @@ std::string escaped_for_guri(std::string_view text) {
     return escaped;
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // One part as GUri gave it, every escape decoded: each is either one of
 // `escaped_for_guri` or one that GUri wrote for a character of the input.
 std::optional<std::string> unescaped_from_guri(char* part) {
     if (!part) return std::nullopt;
     const GString owned{part};
-    const std::string_view text = part;
-    std::string unescaped;
-    unescaped.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int high = text[i] == '%' && i + 2 < text.size() ? hex_digit(text[i + 1]) : -1;
-        const int low = high >= 0 ? hex_digit(text[i + 2]) : -1;
-        if (low >= 0) {
-            unescaped += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            unescaped += text[i];
-        }
-    }
-    return unescaped;
+    return url_text::percent_decode(part);
 }
 
 std::variant<RawParts, UrlParseError> split(std::string_view text) {
@@ -265,14 +245,6 @@ std::optional<std::uint16_t> default_port(std::string_view scheme) {
 UrlParseResult Url::parse(std::string_view text) {
     if (too_long(text)) return too_long_error();
     return parse_cleaned(url_text::clean_input(text));
-}
-
-bool Url::is_absolute(std::string_view text) { return std::holds_alternative<Url>(parse(text)); }
-
-std::optional<std::string> Url::scheme_of(std::string_view text) {
-    UrlParseResult parsed = parse(text);
-    if (const Url* url = std::get_if<Url>(&parsed)) return url->scheme();
-    return std::nullopt;
 }
 
 UrlParseResult Url::resolve(std::string_view reference) const {

@@ -28,12 +28,6 @@ class Url {
 public:
     static UrlParseResult parse(std::string_view text);
 
-    // Whether `text` parses as an absolute address.
-    static bool is_absolute(std::string_view text);
-
-    // The lowercased scheme of `text` when it parses as an absolute address.
-    static std::optional<std::string> scheme_of(std::string_view text);
-
     // Resolves `reference` (relative or absolute) against this address.
     UrlParseResult resolve(std::string_view reference) const;
 

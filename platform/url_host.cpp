@@ -16,6 +16,7 @@ namespace velmo::platform {
 
 namespace {
 
+using url_text::hex_value;
 using HostResult = std::variant<std::string, UrlParseError>;
 
 UrlParseError host_error(std::string reason, std::string_view host) {
@@ -28,33 +29,6 @@ std::string describe_char(char c) {
     char buffer[8];
     g_snprintf(buffer, sizeof buffer, "0x%02X", byte);
     return buffer;
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Decodes valid %XX escapes; anything else is kept, so a stray "%" stays and
-// is refused later.
-std::string percent_decode(std::string_view text) {
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = hex_value(text[i + 1]);
-            const int low = hex_value(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                decoded += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        decoded += text[i];
-    }
-    return decoded;
 }
 
 bool is_forbidden_host_char(char c) {
@@ -192,7 +166,7 @@ struct GFreeString {
 HostResult parse_special_host(std::string_view host, bool bracketed_ipv6) {
     if (bracketed_ipv6) return parse_ipv6(host);
     if (host.empty()) return UrlParseError{"empty host"};
-    std::string domain = percent_decode(host);
+    std::string domain = url_text::percent_decode(host);
     // GLib's conversion reads a C string and would silently drop what follows a NUL.
     if (domain.find('\0') != std::string::npos) return host_error("forbidden character 0x00", host);
     if (!is_ascii(domain)) {

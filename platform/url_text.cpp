@@ -44,6 +44,13 @@ bool is_double_dot(std::string_view segment) {
 
 }  // namespace
 
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 std::string clean_input(std::string_view text) {
     const auto is_control_or_space = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
     while (!text.empty() && is_control_or_space(text.front())) text.remove_prefix(1);
@@ -96,6 +103,22 @@ std::string percent_encode(std::string_view text, EncodeSet set) {
         }
     }
     return encoded;
+}
+
+std::string percent_decode(std::string_view text) {
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? hex_value(text[i + 1]) : -1;
+        const int low = high >= 0 ? hex_value(text[i + 2]) : -1;
+        if (low >= 0) {
+            decoded += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
 }
 
 std::string remove_dot_segments(std::string_view path) {

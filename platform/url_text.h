@@ -7,6 +7,9 @@
 // Text rules of the URL Standard that the address parser applies around GUri.
 namespace velmo::platform::url_text {
 
+// The value of a hexadecimal digit, or -1 for any other character.
+int hex_value(char c);
+
 // Drops leading and trailing controls and spaces and every tab and line break.
 std::string clean_input(std::string_view text);
 
@@ -25,6 +28,10 @@ enum class EncodeSet { c0_control, fragment, query, special_query, path, userinf
 
 // Percent-encodes the bytes of `text` that belong to `set`; existing escapes are kept.
 std::string percent_encode(std::string_view text, EncodeSet set);
+
+// Decodes the valid %XX escapes of `text`; anything else is kept as it is,
+// a stray "%" included.
+std::string percent_decode(std::string_view text);
 
 // Removes "." and ".." segments (also written as "%2e") from a path that starts with "/".
 std::string remove_dot_segments(std::string_view path);

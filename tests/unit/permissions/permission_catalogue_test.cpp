@@ -278,7 +278,6 @@ TEST_F(PermissionCatalogueTest, DefaultSetsNameOnlyAllowEntriesOfTheirOwnModule)
         const Texts& members = manifest.default_set->members;
         for (const std::string& member : members) {
             EXPECT_TRUE(member.starts_with("allow-")) << member;
-            EXPECT_FALSE(member.starts_with("deny-")) << member;
             EXPECT_TRUE(manifest.permissions.contains(member)) << member;
             EXPECT_EQ(std::count(members.begin(), members.end(), member), 1) << member;
         }

@@ -61,7 +61,7 @@ TEST(Url, PartsOfTheFrontendAddress) {
     EXPECT_EQ(url.fragment(), std::nullopt);
 }
 
-TEST(Url, SchemeOfAndIsAbsolute) {
+TEST(Url, OnlyAbsoluteAddressesParseAndTheirSchemeIsLowercased) {
     struct Case {
         std::string_view text;
         std::optional<std::string> scheme;
@@ -72,8 +72,9 @@ TEST(Url, SchemeOfAndIsAbsolute) {
         {"https://", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Url::scheme_of(c.text), c.scheme) << c.text;
-        EXPECT_EQ(Url::is_absolute(c.text), c.scheme.has_value()) << c.text;
+        const UrlParseResult result = Url::parse(c.text);
+        const Url* url = std::get_if<Url>(&result);
+        EXPECT_EQ(url ? std::optional(url->scheme()) : std::nullopt, c.scheme) << c.text;
     }
 }
 
