@@ -46,6 +46,8 @@ def check_window_centred(results):
 
 
 def check_window_minimum_size(results):
+    hint = results.get("minimum_size_hint")
+    assert hint == [MIN_WIDTH, MIN_HEIGHT], f"the window asks for a minimum size of {hint}"
     shrunk = results.get("shrunk")
     assert shrunk is not None, "the window was not asked to shrink"
     assert shrunk["width"] >= MIN_WIDTH and shrunk["height"] >= MIN_HEIGHT, \
