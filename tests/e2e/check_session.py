@@ -100,6 +100,16 @@ def check_malformed_refused(results):
     refused_with(report(results, "after_malformed"), f"Command {MODULE_COMMAND} not allowed by ACL")
 
 
+def check_other_origin_refused(results):
+    loaded = report(results, "other_loaded")
+    assert loaded["href"] == results["other_origin"], \
+        f"page at {loaded['href']}, expected {results['other_origin']}"
+    # A bare command is the application's own only from the application's
+    # own page; from any other it needs a grant like every module command.
+    refused_with(report(results, "other_bare_command"), "Command greet not allowed by ACL")
+    refused_with(report(results, "other_module_command"), f"Command {MODULE_COMMAND} not allowed by ACL")
+
+
 def check_close_exit_status(results):
     assert results["exit_code"] == 0, \
         f"closing the window ended the program with {results['exit_code']}; stderr: {results['stderr']}"

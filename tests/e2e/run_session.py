@@ -13,7 +13,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
-from page_server import PageServer  # noqa: E402
+from page_server import PageServer, Reports  # noqa: E402
 
 WINDOW_TITLE = "Velmo"
 SHRINK_TO = (100, 100)
@@ -89,8 +89,12 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     results = {"window": None}
 
-    with PageServer(args.port) as server, Desktop() as desktop:
-        results["frontend"] = server.address
+    reports = Reports()
+    with PageServer(0, mode="other", reports=reports) as other, \
+            PageServer(args.port, reports=reports, other_origin=other.address("/other/")) as server, \
+            Desktop() as desktop:
+        results["frontend"] = server.address()
+        results["other_origin"] = other.address("/other/")
         screen = desktop.run("xwininfo", "-root").stdout
         results["screen"] = {
             "width": int(re.search(r"Width:\s*(\d+)", screen).group(1)),
@@ -123,8 +127,8 @@ def main():
                 program.wait()
             stdout.close()
             stderr.close()
-        results["reports"] = [item["report"] for item in server.reports.all()]
-        results["requests"] = server.requests
+        results["reports"] = [item["report"] for item in reports.all()]
+        results["requests"] = server.requests + other.requests
 
     results["stdout"] = (out / "velmo.stdout").read_text(errors="replace")
     results["stderr"] = (out / "velmo.stderr").read_text(errors="replace")
