@@ -46,6 +46,8 @@ def check_window_centred(results):
 
 
 def check_window_minimum_size(results):
+    hint = results.get("minimum_size_hint")
+    assert hint == [MIN_WIDTH, MIN_HEIGHT], f"the window asks for a minimum size of {hint}"
     shrunk = results.get("shrunk")
     assert shrunk is not None, "the window was not asked to shrink"
     assert shrunk["width"] >= MIN_WIDTH and shrunk["height"] >= MIN_HEIGHT, \
@@ -96,6 +98,16 @@ def check_wrong_key_refused(results):
 
 def check_malformed_refused(results):
     refused_with(report(results, "after_malformed"), f"Command {MODULE_COMMAND} not allowed by ACL")
+
+
+def check_other_origin_refused(results):
+    loaded = report(results, "other_loaded")
+    assert loaded["href"] == results["other_origin"], \
+        f"page at {loaded['href']}, expected {results['other_origin']}"
+    # A bare command is the application's own only from the application's
+    # own page; from any other it needs a grant like every module command.
+    refused_with(report(results, "other_bare_command"), "Command greet not allowed by ACL")
+    refused_with(report(results, "other_module_command"), f"Command {MODULE_COMMAND} not allowed by ACL")
 
 
 def check_close_exit_status(results):

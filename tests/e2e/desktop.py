@@ -3,11 +3,13 @@
 
 import os
 import pathlib
+import select
 import shutil
 import subprocess
 import tempfile
 
 SCREEN = "1920x1080x24"
+START_TIMEOUT_S = 20
 
 
 class Desktop:
@@ -17,22 +19,31 @@ class Desktop:
         self.root = None
 
     def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def _start(self):
         self.root = pathlib.Path(tempfile.mkdtemp(prefix="velmo-e2e-"))
         for name in ("home", "data", "cache", "config", "runtime"):
             (self.root / name).mkdir(mode=0o700)
         read_end, write_end = os.pipe()
-        # -displayfd lets the server pick a free display number and tell us.
-        self._xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
         with os.fdopen(read_end) as reader:
-            number = reader.readline().strip()
+            # -displayfd lets the server pick a free display number and tell us.
+            try:
+                self._xvfb = subprocess.Popen(
+                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+                    pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            finally:
+                os.close(write_end)
+            ready, _, _ = select.select([reader], [], [], START_TIMEOUT_S)
+            number = reader.readline().strip() if ready else ""
         if not number:
-            self._xvfb.kill()
             raise SystemExit("Xvfb did not start")
         self.display = f":{number}"
-        return self
 
     def __exit__(self, *exc):
         if self._xvfb is not None:
@@ -42,7 +53,10 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 self._xvfb.kill()
                 self._xvfb.wait()
-        shutil.rmtree(self.root, ignore_errors=True)
+            self._xvfb = None
+        if self.root is not None:
+            shutil.rmtree(self.root, ignore_errors=True)
+            self.root = None
 
     def env(self):
         """The environment for a program on this desktop: nothing of the

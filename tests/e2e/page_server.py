@@ -10,11 +10,14 @@ import time
 PAGE_DIR = pathlib.Path(__file__).resolve().parent / "page"
 MAX_REPORT_BYTES = 64 * 1024
 
-# What the server sends for each address; "/app/" is the frontend address.
+# What the server sends for each address; "/app/" is the frontend address,
+# "/other/" the page of another origin that the end-to-end page goes on to.
 PAGES = {
-    "e2e": {"/app/": "index.html", "/app/e2e.js": "e2e.js"},
+    "e2e": {"/app/": "index.html", "/app/common.js": "common.js", "/app/e2e.js": "e2e.js"},
+    "other": {"/other/": "other.html", "/other/common.js": "common.js", "/other/other.js": "other.js"},
     "bench": {"/app/": "bench.html"},
 }
+OTHER_ORIGIN_PATH = "/app/other-origin"
 CONTENT_TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8"}
 
 
@@ -48,19 +51,24 @@ class Reports:
                 self._lock.wait(remaining)
 
 
-def _make_handler(pages, reports, requests):
+def _make_handler(pages, reports, requests, other_origin):
     class Handler(http.server.BaseHTTPRequestHandler):
         def log_message(self, fmt, *args):  # keep the test's output quiet
             requests.append(self.requestline)
 
         def do_GET(self):
+            if other_origin is not None and self.path == OTHER_ORIGIN_PATH:
+                self._send(other_origin.encode(), "text/plain; charset=utf-8")
+                return
             name = pages.get(self.path)
             if name is None:
                 self.send_error(404)
                 return
-            body = (PAGE_DIR / name).read_bytes()
+            self._send((PAGE_DIR / name).read_bytes(), CONTENT_TYPES[pathlib.Path(name).suffix])
+
+        def _send(self, body, content_type):
             self.send_response(200)
-            self.send_header("Content-Type", CONTENT_TYPES[pathlib.Path(name).suffix])
+            self.send_header("Content-Type", content_type)
             self.send_header("Content-Length", str(len(body)))
             self.send_header("Cache-Control", "no-store")
             self.end_headers()
@@ -87,12 +95,14 @@ def _make_handler(pages, reports, requests):
 
 
 class PageServer:
-    """Serves one set of pages on 127.0.0.1:port in a thread of its own."""
+    """Serves one set of pages on 127.0.0.1:port (0: a free port) in a thread
+    of its own. Servers may share one record of reports. With other_origin,
+    OTHER_ORIGIN_PATH answers that address."""
 
-    def __init__(self, port, mode="e2e"):
-        self.reports = Reports()
+    def __init__(self, port, mode="e2e", reports=None, other_origin=None):
+        self.reports = Reports() if reports is None else reports
         self.requests = []
-        handler = _make_handler(PAGES[mode], self.reports, self.requests)
+        handler = _make_handler(PAGES[mode], self.reports, self.requests, other_origin)
         try:
             self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         except OSError as error:
@@ -100,10 +110,9 @@ class PageServer:
         self._server.daemon_threads = True
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
 
-    @property
-    def address(self):
+    def address(self, path="/app/"):
         host, port = self._server.server_address[:2]
-        return f"http://{host}:{port}/app/"
+        return f"http://{host}:{port}{path}"
 
     def __enter__(self):
         self._thread.start()

@@ -13,7 +13,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
-from page_server import PageServer  # noqa: E402
+from page_server import PageServer, Reports  # noqa: E402
 
 WINDOW_TITLE = "Velmo"
 SHRINK_TO = (100, 100)
@@ -46,18 +46,27 @@ def icon_sizes(desktop, window):
     return [[int(w), int(h)] for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", listing)]
 
 
-def settled_geometry(desktop, window, timeout):
-    """The window's geometry once it has stopped changing: the toolkit may
-    answer a resize by asking for another size."""
+def minimum_size_hint(desktop, window):
+    """The minimum size the window asks the window manager for, or None."""
+    hints = desktop.run("xprop", "-id", window, "WM_NORMAL_HINTS").stdout
+    match = re.search(r"minimum size: (\d+) by (\d+)", hints)
+    return [int(match.group(1)), int(match.group(2))] if match else None
+
+
+def geometry_after_resize(desktop, window, size, timeout):
+    """Resizes the window from outside, as a window manager would, and
+    returns its geometry once the program has answered: a window that keeps
+    a minimum size asks to grow back. Without an answer in time, the size
+    the window was given."""
+    before = geometry(desktop, window)
+    desktop.run("xdotool", "windowsize", window, *map(str, size))
     deadline = time.monotonic() + timeout
-    time.sleep(0.5)
-    readings = [geometry(desktop, window)]
-    while time.monotonic() < deadline:
-        time.sleep(0.1)
-        readings.append(geometry(desktop, window))
-        if len(readings) >= 5 and all(g == readings[-1] for g in readings[-5:]):
-            break
-    return readings[-1]
+    while True:
+        reading = geometry(desktop, window)
+        answered = (reading["width"], reading["height"]) not in (size, (before["width"], before["height"]))
+        if answered or time.monotonic() >= deadline:
+            return reading
+        time.sleep(0.05)
 
 
 def wait_for_page(server, program, timeout):
@@ -80,8 +89,12 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     results = {"window": None}
 
-    with PageServer(args.port) as server, Desktop() as desktop:
-        results["frontend"] = server.address
+    reports = Reports()
+    with PageServer(0, mode="other", reports=reports) as other, \
+            PageServer(args.port, reports=reports, other_origin=other.address("/other/")) as server, \
+            Desktop() as desktop:
+        results["frontend"] = server.address()
+        results["other_origin"] = other.address("/other/")
         screen = desktop.run("xwininfo", "-root").stdout
         results["screen"] = {
             "width": int(re.search(r"Width:\s*(\d+)", screen).group(1)),
@@ -98,8 +111,8 @@ def main():
                 results["window"] = geometry(desktop, window)
                 results["icon_sizes"] = icon_sizes(desktop, window)
                 desktop.screenshot(out / "window.png")
-                desktop.run("xdotool", "windowsize", window, *map(str, SHRINK_TO))
-                results["shrunk"] = settled_geometry(desktop, window, 5)
+                results["minimum_size_hint"] = minimum_size_hint(desktop, window)
+                results["shrunk"] = geometry_after_resize(desktop, window, SHRINK_TO, 10)
                 desktop.run(args.close_window, window)
             results["data_folders"] = {
                 kind: sorted(entry.name for entry in (desktop.root / kind).iterdir())
@@ -114,8 +127,8 @@ def main():
                 program.wait()
             stdout.close()
             stderr.close()
-        results["reports"] = [item["report"] for item in server.reports.all()]
-        results["requests"] = server.requests
+        results["reports"] = [item["report"] for item in reports.all()]
+        results["requests"] = server.requests + other.requests
 
     results["stdout"] = (out / "velmo.stdout").read_text(errors="replace")
     results["stderr"] = (out / "velmo.stderr").read_text(errors="replace")

@@ -30,6 +30,18 @@ GtkLabel* primary_label(GtkMessageDialog* dialog) {
     return label;
 }
 
+// GTK 3 draws no picture for a message dialog's type any more: the theme's
+// standard icon goes beside the text, where the toolkit used to put it.
+void add_icon(GtkMessageDialog* dialog, const char* icon_name) {
+    GtkWidget* row = gtk_widget_get_parent(gtk_message_dialog_get_message_area(dialog));
+    if (!GTK_IS_BOX(row)) return;
+    GtkWidget* image = gtk_image_new_from_icon_name(icon_name, GTK_ICON_SIZE_DIALOG);
+    gtk_widget_set_valign(image, GTK_ALIGN_START);
+    gtk_box_pack_start(GTK_BOX(row), image, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(row), image, 0);
+    gtk_widget_show(image);
+}
+
 }  // namespace
 
 std::string dialog_markup(const MessageDialog& dialog) {
@@ -39,8 +51,9 @@ std::string dialog_markup(const MessageDialog& dialog) {
 }
 
 void run_message_dialog(const MessageDialog& dialog) {
-    const GtkMessageType type = GTK_MESSAGE_ERROR;  // the only icon dialogs ask for
-    GtkWidget* widget = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, nullptr);
+    // The error icon is the only one dialogs ask for.
+    GtkWidget* widget = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, nullptr);
+    add_icon(GTK_MESSAGE_DIALOG(widget), "dialog-error");
     gtk_window_set_title(GTK_WINDOW(widget), dialog.title.c_str());
     gtk_message_dialog_set_markup(GTK_MESSAGE_DIALOG(widget), dialog_markup(dialog).c_str());
     if (GtkLabel* label = primary_label(GTK_MESSAGE_DIALOG(widget))) {

@@ -2,46 +2,7 @@
 // observation to the test server (POST /report).
 "use strict";
 
-const WAIT_FOR_BRIDGE_MS = 10000;
 const NO_ANSWER_WAIT_MS = 2000;
-
-function log(line) {
-  document.getElementById("log").textContent += line + "\n";
-}
-
-async function report(kind, data) {
-  log(kind + " " + JSON.stringify(data));
-  await fetch("/report", {
-    method: "POST",
-    headers: {"Content-Type": "application/json"},
-    body: JSON.stringify(Object.assign({kind}, data)),
-  });
-}
-
-function sleep(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}
-
-async function waitForBridge() {
-  const deadline = Date.now() + WAIT_FOR_BRIDGE_MS;
-  while (Date.now() < deadline) {
-    if (window.__USHER_INTERNALS__ && window.webkit && window.webkit.messageHandlers &&
-        window.webkit.messageHandlers.usher) {
-      return true;
-    }
-    await sleep(20);
-  }
-  return false;
-}
-
-// The outcome of a promise: {settled, ok, value}, or {settled: false} when it
-// does not settle in time.
-async function outcome(promise, ms) {
-  const timeout = sleep(ms).then(() => ({settled: false}));
-  const result = promise.then((value) => ({settled: true, ok: true, value}),
-                              (value) => ({settled: true, ok: false, value}));
-  return Promise.race([result, timeout]);
-}
 
 // Sits between the bridge and the native side: records every text the
 // bridge posts (so that the page sees the key it sends) and can change a
@@ -116,7 +77,10 @@ async function main() {
   const afterMalformed = await outcome(internals.invoke("plugin:window|title", {}), 5000);
   await report("after_malformed", afterMalformed);
 
-  await report("done", {});
+  // Last, the same bridge on a page of another origin.
+  const other = await (await fetch("/app/other-origin")).text();
+  await report("own_page_done", {});
+  location.assign(other);
 }
 
 main().catch((error) => report("error", {message: String(error)}));
