@@ -81,6 +81,7 @@ struct ParseFailureCase {
     std::string_view frontend_address;
     std::string_view version_text;
     std::vector<std::string> steps_run;
+    std::string description;  // the parser's words after the fixed prefix
 };
 
 class BuilderParseFailure : public testing::TestWithParam<ParseFailureCase> {};
@@ -99,8 +100,7 @@ TEST_P(BuilderParseFailure, PanicsWithTheParsersDescriptionAtTheBuildersLocation
         build_application_context(make_empty_asset_table(), inputs);
         FAIL() << "no panic";
     } catch (const platform::Panic& raised) {
-        EXPECT_EQ(raised.message.substr(0, prefix.size()), prefix);
-        EXPECT_GT(raised.message.size(), prefix.size()) << "no description of the error";
+        EXPECT_EQ(raised.message, prefix + GetParam().description);
     }
     EXPECT_NE(testing::internal::GetCapturedStderr().find("panicked at src\\main:7:14:\n" + prefix),
               std::string::npos);
@@ -111,11 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, BuilderParseFailure,
     testing::Values(
         // The address fails inside the configuration step: no icon is read.
-        ParseFailureCase{"https://exa mple.test/app/", "0.5.0", {}},
-        ParseFailureCase{"no address", "0.5.0", {}},
+        ParseFailureCase{"https://exa mple.test/app/", "0.5.0", {}, "forbidden character 0x20 in host \"exa mple.test\""},
+        ParseFailureCase{"no address", "0.5.0", {}, "relative address without a base: \"no address\""},
+        ParseFailureCase{"velmo.quorbell.test/app/", "0.5.0", {},
+                         "relative address without a base: \"velmo.quorbell.test/app/\""},
         // The version fails after the icon step, before the catalogue.
-        ParseFailureCase{VELMO_FRONTEND_URL, "0.5", {"asset provider", "icon"}},
-        ParseFailureCase{VELMO_FRONTEND_URL, "v0.5.0", {"asset provider", "icon"}}));
+        ParseFailureCase{VELMO_FRONTEND_URL, "0.5", {"asset provider", "icon"},
+                         "unexpected end of input after minor version number, expected '.'"},
+        ParseFailureCase{VELMO_FRONTEND_URL, "v0.5.0", {"asset provider", "icon"}, "unexpected character 'v' while parsing major version number, expected a digit"}));
 
 TEST(BuildApplicationContext, RunsTheStepsInOrder) {
     std::vector<std::string> log;

@@ -1,1 +1,0 @@
-#include "shell/fixed_names.h"
