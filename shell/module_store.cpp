@@ -25,6 +25,10 @@ std::optional<ShellError> ModuleStore::initialise_all(const AppHandle& handle,
     });
 }
 
+std::vector<CommandModule> ModuleStore::take_all() {
+    return modules_.take_for_teardown();
+}
+
 std::vector<std::string> ModuleStore::names() {
     return modules_.with([](std::vector<CommandModule>& modules) {
         std::vector<std::string> names;

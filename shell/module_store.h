@@ -29,6 +29,10 @@ public:
 
     std::vector<std::string> names();
 
+    // Empties the store, even when its lock is poisoned, and hands its modules
+    // to the caller, who releases them outside the lock.
+    std::vector<CommandModule> take_all();
+
     // The page scripts of the modules that have one, in module order.
     std::vector<std::string> page_scripts();
 
