@@ -35,6 +35,13 @@ Application::Application(EventLoop runtime, std::shared_ptr<Manager> manager, Se
       runtime_(std::move(runtime)),
       setup_(std::move(setup)) {}
 
+Application::~Application() {
+    if (!handle_.has_manager()) return;  // moved from
+    // Released here, while this application's own share keeps the manager
+    // (and the store the modules came from) alive.
+    const std::vector<CommandModule> released = handle_.manager().modules.take_all();
+}
+
 std::optional<EventLoop> Application::take_runtime() {
     std::optional<EventLoop> taken = std::move(runtime_);
     runtime_.reset();

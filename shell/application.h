@@ -30,6 +30,8 @@ public:
               std::shared_ptr<Locked<EventLoopRecord>> loop_record);
 
     Manager& manager() const { return *manager_; }
+    // False only for a handle that was moved from.
+    bool has_manager() const { return manager_ != nullptr; }
     const RuntimeHandle& runtime() const { return runtime_; }
     const std::shared_ptr<Locked<EventLoopRecord>>& loop_record() const { return loop_record_; }
 
@@ -60,12 +62,17 @@ private:
 
 // The shell's application, as the assembly leaves it for the run. It is the
 // target that the asset provider's on_setup receives.
+//
+// Each stored module holds a share of the manager, which holds the modules.
+// The application's end is the shell's end: it releases the modules, so that
+// the manager goes with its last share instead of keeping itself alive.
 class Application final : public context::SetupTarget {
 public:
     Application(EventLoop runtime, std::shared_ptr<Manager> manager, SetupStep setup);
 
     Application(Application&&) noexcept = default;
-    Application& operator=(Application&&) noexcept = default;
+    Application& operator=(Application&&) = delete;
+    ~Application() override;
 
     const AppHandle& handle() const { return handle_; }
     Manager& manager() const { return handle_.manager(); }

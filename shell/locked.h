@@ -30,6 +30,13 @@ public:
         return std::forward<Section>(section)(value_);
     }
 
+    // Takes the value out and leaves an empty one, poisoned or not: for a
+    // teardown that must not fail, after which nobody reads the old value.
+    T take_for_teardown() {
+        std::lock_guard guard(mutex_);
+        return std::exchange(value_, T{});
+    }
+
     bool poisoned() const {
         std::lock_guard guard(mutex_);
         return poisoned_;

@@ -25,6 +25,10 @@ std::optional<ShellError> ModuleStore::initialise_all(const AppHandle& handle,
     });
 }
 
+std::vector<CommandModule> ModuleStore::take_all() {
+    return modules_.take_for_teardown();
+}
+
 std::vector<std::string> ModuleStore::names() {
     return modules_.with([](std::vector<CommandModule>& modules) {
         std::vector<std::string> names;
@@ -54,12 +58,6 @@ bool ModuleStore::handle_command(std::string_view module_name, const Invocation&
 void ModuleStore::on_event(const AppHandle& handle, const RunEvent& event) {
     modules_.with([&](std::vector<CommandModule>& modules) {
         for (const CommandModule& module : modules) module.on_event(handle, event);
-    });
-}
-
-void ModuleStore::release_handles() {
-    modules_.with([](std::vector<CommandModule>& modules) {
-        for (CommandModule& module : modules) module.release_handle();
     });
 }
 

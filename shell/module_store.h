@@ -29,6 +29,10 @@ public:
 
     std::vector<std::string> names();
 
+    // Empties the store, even when its lock is poisoned, and hands its modules
+    // to the caller, who releases them outside the lock.
+    std::vector<CommandModule> take_all();
+
     // The page scripts of the modules that have one, in module order.
     std::vector<std::string> page_scripts();
 
@@ -38,10 +42,6 @@ public:
 
     // Shows `event` to every module's event hook, in module order.
     void on_event(const AppHandle& handle, const RunEvent& event);
-
-    // Drops every module's share of the application handle (see
-    // CommandModule::release_handle).
-    void release_handles();
 
     // Runs `visit` for each module under the lock (for inspection).
     void for_each(const std::function<void(const CommandModule&)>& visit);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "context/assets/asset_provider.h"
 #include "loop_harness.h"
 #include "platform/panic.h"
+#include "shell/command_module.h"
 #include "shell/fixed_names.h"
 #include "shell/manager.h"
 #include "shell/modules/builtin_modules.h"
@@ -71,38 +73,86 @@ struct ReleaseWitness {
     std::shared_ptr<int> token = std::make_shared<int>(0);
 };
 
-// The modules hold shares of the manager through their handles; once the
-// run's handler is released, on a normal end and on a failure alike, nothing
-// may keep the manager (and everything it holds) alive in a cycle.
-TEST(RunLoop, ReleasingTheRunsHandlerReleasesTheManager) {
-    for (const bool failing : {false, true}) {
-        SCOPED_TRACE(failing ? "a failure ends the run" : "the window closes");
-        LoopHarness harness;
-        std::weak_ptr<int> witness;
-        harness.set_setup([&witness](shell::Application& app) -> std::optional<std::string> {
-            ReleaseWitness state;
-            witness = state.token;
-            app.handle().manage(std::move(state));
-            return std::nullopt;
-        });
-        if (failing) {
-            harness.callback = [](const shell::AppHandle&, const shell::RunEvent& event) {
-                if (std::holds_alternative<shell::WindowDestroyedEvent>(event)) {
-                    platform::panic("listener failed", platform::PanicLocation{"test", 1, 1});
-                }
-            };
-        }
-        // The test's own share of the handle goes before the run ends.
-        harness.options.script = {CallStep{[h = harness.handle] { h->reset(); }}, CloseWindowStep{"main"},
-                                  IdleStep{}};
-        if (failing) {
-            EXPECT_EQ(panic_message_of(harness), "listener failed");
-        } else {
-            EXPECT_EQ(harness.run_here(), 0);
-        }
-        EXPECT_TRUE(witness.expired()) << "the manager outlived the run";
-    }
+// How a run ends, for the release of the manager.
+enum class RunEnd { window_closes, listener_fails, module_hook_fails };
+
+struct RunEndCase {
+    const char* name;
+    RunEnd end;
+};
+
+void PrintTo(const RunEndCase& c, std::ostream* out) { *out << c.name; }
+
+class ManagerReleaseAfterRun : public testing::TestWithParam<RunEndCase> {};
+
+// A module whose event hook fails when the window is destroyed; it fails
+// while the module store is locked, which poisons the store.
+shell::CommandModule module_failing_on_destroyed_window() {
+    return shell::CommandModule::build(shell::ModuleParts{
+        .name = "failing",
+        .page_script = std::nullopt,
+        .command_handler = nullptr,
+        .setup = std::nullopt,
+        .event_hook = [](const shell::AppHandle&, const shell::RunEvent& event) {
+            if (std::holds_alternative<shell::WindowDestroyedEvent>(event)) {
+                platform::panic("module hook failed", platform::PanicLocation{"test", 1, 1});
+            }
+        },
+    });
 }
+
+// The modules hold shares of the manager through their handles; once the
+// run's handler is released, on a normal end and on a failure alike (even
+// one that poisoned the module store), nothing may keep the manager (and
+// everything it holds) alive in a cycle.
+TEST_P(ManagerReleaseAfterRun, ReleasingTheRunsHandlerReleasesTheManager) {
+    const RunEnd end = GetParam().end;
+    LoopHarness harness;
+    std::weak_ptr<int> witness;
+    harness.set_setup([&witness, end](shell::Application& app) -> std::optional<std::string> {
+        ReleaseWitness state;
+        witness = state.token;
+        app.handle().manage(std::move(state));
+        if (end == RunEnd::module_hook_fails) {
+            if (auto failure = app.handle().add_module(module_failing_on_destroyed_window())) {
+                return failure->describe();
+            }
+        }
+        return std::nullopt;
+    });
+    if (end == RunEnd::listener_fails) {
+        harness.callback = [](const shell::AppHandle&, const shell::RunEvent& event) {
+            if (std::holds_alternative<shell::WindowDestroyedEvent>(event)) {
+                platform::panic("listener failed", platform::PanicLocation{"test", 1, 1});
+            }
+        };
+    }
+    // The test's own share of the handle goes before the run ends.
+    harness.options.script = {CallStep{[h = harness.handle] { h->reset(); }}, CloseWindowStep{"main"},
+                              IdleStep{}};
+    testing::internal::CaptureStderr();
+    switch (end) {
+        case RunEnd::window_closes:
+            EXPECT_EQ(harness.run_here(), 0);
+            break;
+        case RunEnd::listener_fails:
+            EXPECT_EQ(panic_message_of(harness), "listener failed");
+            break;
+        case RunEnd::module_hook_fails:
+            EXPECT_EQ(panic_message_of(harness), "module hook failed");
+            break;
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(witness.expired()) << "the manager outlived the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ManagerReleaseAfterRun,
+                         testing::Values(RunEndCase{"WindowCloses", RunEnd::window_closes},
+                                         RunEndCase{"ListenerFails", RunEnd::listener_fails},
+                                         RunEndCase{"ModuleHookPoisonsTheStore", RunEnd::module_hook_fails}),
+                         [](const testing::TestParamInfo<RunEndCase>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
 
 TEST(RunLoop, OpensTheMainWindowOnTheFrontendWithTheBridgeThenModuleScripts) {
     LoopHarness harness;

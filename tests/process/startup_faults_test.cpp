@@ -78,6 +78,12 @@ class StartupFault : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(StartupFault, EndsWithItsStatusAndReport) {
     const FaultCase& fault = GetParam();
+#ifdef VELMO_SANITIZED
+    if (fault.name == "main-out-of-memory") {
+        GTEST_SKIP() << "AddressSanitizer's operator new reports a failed allocation itself and never "
+                        "calls the new handler, so the runtime's own report cannot run";
+    }
+#endif
     const ChildOutcome outcome = run_child(VELMO_STARTUP_FAULTS_PATH, {fault.name}, fault.environment);
     if (fault.signal == 0) {
         EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;

@@ -228,6 +228,40 @@ TEST_F(ShellAssemblyTest, FailedFixedRuntimeStepReleasesTheContextWithTheManager
     EXPECT_EQ(record_->probes, 0U) << "the loop was created after a failed fixed-runtime step";
 }
 
+// The modules hold shares of the manager: the application's end must still
+// release the manager, and the context with it, whether the assembly
+// finished or failed with modules already stored.
+struct ReleaseCase {
+    const char* name;
+    nlohmann::json menu_settings;  // an array fails the eighth module
+};
+
+void PrintTo(const ReleaseCase& c, std::ostream* out) { *out << c.name; }
+
+class ManagerRelease : public ShellAssemblyTest, public testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(ManagerRelease, ReleasesTheContextWithTheApplication) {
+    auto released = std::make_shared<bool>(false);
+    context::ApplicationContext context = tests::program_context();
+    context.asset_provider = context::AssetProvider(std::make_unique<ReleaseNotingSource>(released));
+    context.config.plugins["menu"] = GetParam().menu_settings;
+    testing::internal::CaptureStderr();
+    try {
+        const shell::Application app = assemble(std::move(context));
+        EXPECT_FALSE(*released) << "released while the application lives";
+    } catch (const platform::Panic&) {
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(*released);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ManagerRelease,
+                         testing::Values(ReleaseCase{"Assembled", nullptr},
+                                         ReleaseCase{"FailedAfterSevenModules", nlohmann::json::array()}),
+                         [](const testing::TestParamInfo<ReleaseCase>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
+
 TEST_F(ShellAssemblyTest, LoopIsCreatedOnlyOnThePrimaryThread) {
     std::string message;
     std::thread other([&] {

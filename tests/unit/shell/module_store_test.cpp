@@ -69,6 +69,31 @@ TEST_F(ModuleStoreTest, FailedInitialisationLeavesTheStoreUnchanged) {
     EXPECT_EQ(store.names(), (std::vector<std::string>{"a"}));
 }
 
+// The application's end empties the store; a panic in a setup step may have
+// poisoned its lock on the way, and the teardown must not panic again.
+TEST_F(ModuleStoreTest, TakeAllEmptiesEvenAPoisonedStore) {
+    ModuleStore store;
+    auto runs = std::make_shared<int>(0);
+    ASSERT_FALSE(store.add(counted("a", runs), handle(), plugins({})));
+    CommandModule panicking = CommandModule::build(ModuleParts{
+        .name = "b",
+        .page_script = std::nullopt,
+        .command_handler = nullptr,
+        .setup = [](const AppHandle&, const nlohmann::json&) -> std::optional<std::string> {
+            platform::panic("setup failed", platform::PanicLocation{"test", 1, 1});
+        },
+        .event_hook = std::nullopt,
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(store.add(std::move(panicking), handle(), plugins({})), platform::Panic);
+    testing::internal::GetCapturedStderr();
+
+    std::vector<CommandModule> taken;
+    EXPECT_NO_THROW(taken = store.take_all());
+    ASSERT_EQ(taken.size(), 1U);
+    EXPECT_EQ(taken.front().name(), "a");
+}
+
 TEST_F(ModuleStoreTest, SetupStepRunsOnceAcrossInitialisations) {
     ModuleStore store;
     auto runs = std::make_shared<int>(0);
