@@ -3,6 +3,7 @@
 // posts it (its invokeKey field is the key the call carries). A message that
 // parses is decided against the authority and frontend location the program
 // builds, with a fixed key standing for this run's.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -43,13 +44,61 @@ std::optional<Origin> origin_of(std::string_view address) {
     return Origin{url->scheme(), url->host(), url->port_or_default()};
 }
 
+bool is_lower_letter(char c) { return c >= 'a' && c <= 'z'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The origin of an address of the plainest form, read by hand:
+// http, https or usher, "://", dot-separated lowercase words, an optional port
+// of up to five digits, then nothing or a path of letters, digits and "/._-".
+// Nothing for any other text, which is left to the address parser alone.
+std::optional<Origin> plain_origin(std::string_view address) {
+    const std::size_t separator = address.find("://");
+    if (separator == std::string_view::npos) return std::nullopt;
+    const std::string_view scheme = address.substr(0, separator);
+    std::optional<std::uint16_t> default_port;
+    if (scheme == "http") default_port = 80;
+    else if (scheme == "https") default_port = 443;
+    else if (scheme != "usher") return std::nullopt;
+
+    const std::string_view rest = address.substr(separator + 3);
+    const std::string_view authority = rest.substr(0, rest.find('/'));
+    const std::string_view path = rest.substr(authority.size());
+    if (!std::all_of(path.begin(), path.end(), [](char c) {
+            return is_lower_letter(c) || is_digit(c) || (c >= 'A' && c <= 'Z') || c == '/' || c == '.' || c == '_' ||
+                   c == '-';
+        })) {
+        return std::nullopt;
+    }
+    const std::size_t colon = authority.find(':');
+    const std::string_view host = authority.substr(0, colon);
+    for (std::size_t i = 0; i <= host.size(); ++i) {
+        const bool end = i == host.size() || host[i] == '.';
+        if (end && (i == 0 || host[i - 1] == '.')) return std::nullopt;  // an empty word
+        if (!end && !is_lower_letter(host[i])) return std::nullopt;
+    }
+    std::optional<std::uint16_t> port = default_port;
+    if (colon != std::string_view::npos) {
+        const std::string_view digits = authority.substr(colon + 1);
+        if (digits.empty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), is_digit)) {
+            return std::nullopt;
+        }
+        const unsigned long value = std::stoul(std::string(digits));
+        if (value > 65535) return std::nullopt;
+        port = static_cast<std::uint16_t>(value);
+    }
+    return Origin{std::string(scheme), std::string(host), port};
+}
+
 // The application's own pages: the frontend's scheme, host and port, or one
 // of the pages the shell serves itself.
 bool is_own_page(std::string_view page_address) {
     static const Origin frontend = *origin_of(VELMO_FRONTEND_URL);
     static const Origin shell_scheme{"usher", "localhost", std::nullopt};
     static const Origin shell_http{"http", "usher.localhost", 80};
-    const auto page = origin_of(page_address);
+    auto page = origin_of(page_address);
+    if (const auto plain = plain_origin(page_address)) {
+        require(page == plain, "a plain address has the scheme, host and port it spells", page_address);
+    }
     return page && (*page == frontend || *page == shell_scheme || *page == shell_http);
 }
 
