@@ -22,6 +22,8 @@ CommandModule::CommandModule(CommandModule&&) noexcept = default;
 CommandModule& CommandModule::operator=(CommandModule&&) noexcept = default;
 CommandModule::~CommandModule() = default;
 
+void CommandModule::release_handle() { handle_.reset(); }
+
 std::optional<ShellError> CommandModule::initialise(const AppHandle& handle,
                                                     const PluginSettingsLookup& plugins) {
     settings_ = plugins ? plugins(parts_.name) : nlohmann::json(nullptr);

@@ -72,6 +72,11 @@ public:
 
     void on_event(const AppHandle& handle, const RunEvent& event) const;
 
+    // Drops the module's share of the application handle. The handle holds
+    // the manager, which holds the module: once the run is over, this breaks
+    // that cycle so that the manager can be released.
+    void release_handle();
+
 private:
     explicit CommandModule(ModuleParts parts);
 

@@ -57,6 +57,12 @@ void ModuleStore::on_event(const AppHandle& handle, const RunEvent& event) {
     });
 }
 
+void ModuleStore::release_handles() {
+    modules_.with([](std::vector<CommandModule>& modules) {
+        for (CommandModule& module : modules) module.release_handle();
+    });
+}
+
 void ModuleStore::for_each(const std::function<void(const CommandModule&)>& visit) {
     modules_.with([&](std::vector<CommandModule>& modules) {
         for (const CommandModule& module : modules) visit(module);

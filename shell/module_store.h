@@ -39,6 +39,10 @@ public:
     // Shows `event` to every module's event hook, in module order.
     void on_event(const AppHandle& handle, const RunEvent& event);
 
+    // Drops every module's share of the application handle (see
+    // CommandModule::release_handle).
+    void release_handles();
+
     // Runs `visit` for each module under the lock (for inspection).
     void for_each(const std::function<void(const CommandModule&)>& visit);
 

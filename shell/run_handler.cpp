@@ -83,6 +83,8 @@ void RunHandler::wakeup(LoopControl& control) {
     }
 }
 
+RunHandler::~RunHandler() { application_.handle().manager().modules.release_handles(); }
+
 void RunHandler::finish(std::int32_t code) { emit(ExitEvent{code}); }
 
 void RunHandler::emit(const RunEvent& event) {

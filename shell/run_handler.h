@@ -29,6 +29,12 @@ RunCallback callback_that_does_nothing();
 class RunHandler final : public LoopHandler {
 public:
     RunHandler(Application application, RunCallback callback, PageMessageReceiver pages);
+    RunHandler(const RunHandler&) = delete;
+    RunHandler& operator=(const RunHandler&) = delete;
+    // The loop releases its handler only when the run is over for good, just
+    // before the process ends: the modules' shares of the manager go first,
+    // so that the application's release takes the whole manager with it.
+    ~RunHandler() override;
 
     void start(LoopControl& control) override;
     void page_message(LoopControl& control, PageMessage message) override;

@@ -65,6 +65,45 @@ TEST(RunLoop, ClosingTheOnlyWindowEndsWithZero) {
     EXPECT_EQ(harness.record->messages_taken, 1U);
 }
 
+// A managed state that lets a test see when the manager that holds it is
+// released.
+struct ReleaseWitness {
+    std::shared_ptr<int> token = std::make_shared<int>(0);
+};
+
+// The modules hold shares of the manager through their handles; once the
+// run's handler is released, on a normal end and on a failure alike, nothing
+// may keep the manager (and everything it holds) alive in a cycle.
+TEST(RunLoop, ReleasingTheRunsHandlerReleasesTheManager) {
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "a failure ends the run" : "the window closes");
+        LoopHarness harness;
+        std::weak_ptr<int> witness;
+        harness.set_setup([&witness](shell::Application& app) -> std::optional<std::string> {
+            ReleaseWitness state;
+            witness = state.token;
+            app.handle().manage(std::move(state));
+            return std::nullopt;
+        });
+        if (failing) {
+            harness.callback = [](const shell::AppHandle&, const shell::RunEvent& event) {
+                if (std::holds_alternative<shell::WindowDestroyedEvent>(event)) {
+                    platform::panic("listener failed", platform::PanicLocation{"test", 1, 1});
+                }
+            };
+        }
+        // The test's own share of the handle goes before the run ends.
+        harness.options.script = {CallStep{[h = harness.handle] { h->reset(); }}, CloseWindowStep{"main"},
+                                  IdleStep{}};
+        if (failing) {
+            EXPECT_EQ(panic_message_of(harness), "listener failed");
+        } else {
+            EXPECT_EQ(harness.run_here(), 0);
+        }
+        EXPECT_TRUE(witness.expired()) << "the manager outlived the run";
+    }
+}
+
 TEST(RunLoop, OpensTheMainWindowOnTheFrontendWithTheBridgeThenModuleScripts) {
     LoopHarness harness;
     harness.options.script = {CloseWindowStep{"main"}};
