@@ -1,6 +1,7 @@
 #include "unit/assets/perfect_hash_generator.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <stdexcept>
 
@@ -9,7 +10,9 @@
 namespace velmo::test {
 namespace {
 
-constexpr std::size_t kKeysPerBucket = 5;
+// Buckets of five keep the tables small; some key sets fit no hash key that
+// way, and then single-key buckets are used, which find free entries.
+constexpr std::array<std::size_t, 2> kKeysPerBucket = {5, 1};
 constexpr int kHashKeyAttempts = 64;
 
 struct KeyHash {
@@ -25,7 +28,7 @@ std::size_t position(const KeyHash& hash, std::uint32_t first, std::uint32_t sec
 }
 
 std::optional<PerfectHashLayout> try_hash_key(std::span<const std::string> keys,
-                                              std::uint64_t hash_key) {
+                                              std::uint64_t hash_key, std::size_t keys_per_bucket) {
     const std::size_t count = keys.size();
     std::vector<KeyHash> hashes;
     for (const std::string& key : keys) {
@@ -33,7 +36,7 @@ std::optional<PerfectHashLayout> try_hash_key(std::span<const std::string> keys,
         hashes.push_back({static_cast<std::uint32_t>(h.h1 >> 32), static_cast<std::uint32_t>(h.h1),
                           static_cast<std::uint32_t>(h.h2)});
     }
-    const std::size_t bucket_count = (count + kKeysPerBucket - 1) / kKeysPerBucket;
+    const std::size_t bucket_count = (count + keys_per_bucket - 1) / keys_per_bucket;
     std::vector<std::vector<std::size_t>> buckets(bucket_count);
     for (std::size_t i = 0; i < count; ++i) buckets[hashes[i].g % bucket_count].push_back(i);
     std::vector<std::size_t> order(bucket_count);
@@ -74,9 +77,10 @@ std::optional<PerfectHashLayout> try_hash_key(std::span<const std::string> keys,
 PerfectHashLayout lay_out_perfect_hash(std::span<const std::string> keys,
                                        std::uint64_t first_hash_key) {
     if (keys.empty()) return PerfectHashLayout{first_hash_key, {}, {}};
-    for (int attempt = 0; attempt < kHashKeyAttempts; ++attempt) {
-        if (auto layout = try_hash_key(keys, first_hash_key + static_cast<std::uint64_t>(attempt))) {
-            return *std::move(layout);
+    for (const std::size_t keys_per_bucket : kKeysPerBucket) {
+        for (int attempt = 0; attempt < kHashKeyAttempts; ++attempt) {
+            const std::uint64_t hash_key = first_hash_key + static_cast<std::uint64_t>(attempt);
+            if (auto layout = try_hash_key(keys, hash_key, keys_per_bucket)) return *std::move(layout);
         }
     }
     throw std::runtime_error("no perfect-hash layout found (are the keys distinct?)");

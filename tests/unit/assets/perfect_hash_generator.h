@@ -3,7 +3,8 @@
 // Builds perfect-hash maps for tests, so that lookups run on real, non-empty
 // tables. Buckets of about five keys are placed largest first; each bucket
 // gets the first displacement pair that sends all its keys to free entries.
-// When some bucket finds none, the next hash key is tried.
+// When some bucket finds none, the next hash key is tried, and when no hash
+// key serves, the same again with one key per bucket.
 
 #include <cstdint>
 #include <optional>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,18 +14,20 @@
 namespace velmo::context {
 namespace {
 
-std::vector<std::pair<std::string, int>> numbered_keys(std::size_t count) {
-    std::vector<std::pair<std::string, int>> items;
-    for (std::size_t i = 0; i < count; ++i) {
-        items.emplace_back("/page" + std::to_string(i) + ".html", static_cast<int>(i) * 10);
+using Items = std::vector<std::pair<std::string, int>>;
+
+Items numbered_keys(std::string_view stem, std::size_t first, std::size_t count, std::string_view suffix) {
+    Items items;
+    for (std::size_t i = first; i < first + count; ++i) {
+        items.emplace_back(std::string(stem) + std::to_string(i) + std::string(suffix), static_cast<int>(i) * 10);
     }
     return items;
 }
 
-class GeneratedMap : public ::testing::TestWithParam<std::size_t> {};
+class GeneratedMap : public ::testing::TestWithParam<Items> {};
 
 TEST_P(GeneratedMap, FindsEveryKeyWithItsValue) {
-    const auto items = numbered_keys(GetParam());
+    const Items& items = GetParam();
     const test::GeneratedPerfectHashMap<int> generated(items, kEmptyTableHashKey);
     const PerfectHashMap<int> map = generated.view();
     for (const auto& [key, value] : items) {
@@ -35,7 +38,7 @@ TEST_P(GeneratedMap, FindsEveryKeyWithItsValue) {
 }
 
 TEST_P(GeneratedMap, KeysThatLandOnAnotherEntryAreAbsent) {
-    const test::GeneratedPerfectHashMap<int> generated(numbered_keys(GetParam()), kEmptyTableHashKey);
+    const test::GeneratedPerfectHashMap<int> generated(GetParam(), kEmptyTableHashKey);
     const PerfectHashMap<int> map = generated.view();
     for (const std::string key : {"/missing", "/page0.htm", "/PAGE0.html", "", "/page0.html/"}) {
         const std::optional<std::size_t> position = map.position_of(key);
@@ -46,7 +49,12 @@ TEST_P(GeneratedMap, KeysThatLandOnAnotherEntryAreAbsent) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GeneratedMap, ::testing::Values(1u, 2u, 7u, 40u));
+INSTANTIATE_TEST_SUITE_P(Sizes, GeneratedMap,
+                         ::testing::Values(numbered_keys("/page", 0, 1, ".html"), numbered_keys("/page", 0, 2, ".html"),
+                                           numbered_keys("/page", 0, 7, ".html"),
+                                           numbered_keys("/page", 0, 40, ".html"),
+                                           // ten keys that no hash key lays out in buckets of five
+                                           numbered_keys("/", 6680, 10, "")));
 
 TEST(PerfectHashMap, ComparesWholeKeysByteForByte) {
     // A stored key that is a prefix of the asked one, or the other way round,
