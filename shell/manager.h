@@ -68,8 +68,9 @@ using ResourceTable = std::map<std::uint32_t, std::shared_ptr<void>>;
 
 // The shell's one shared record, held by the application, its handle, every
 // module and every window. The application keeps it for the whole run; when
-// the application ends (a start-up failure unwinding, or a test), it lets the
-// modules go, and the manager goes with its last share.
+// the application ends (with the run's handler just before the process ends,
+// a start-up failure unwinding, or a test), it lets the modules go, and the
+// manager goes with its last share.
 class Manager {
 public:
     // Moves the context's members and the builder's page, listener, protocol,
