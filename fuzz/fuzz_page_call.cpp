@@ -20,6 +20,7 @@
 #include "shell/access/access_decision.h"
 #include "shell/bridge/bridge_answer.h"
 #include "shell/bridge/bridge_message.h"
+#include "shell/fixed_names.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ namespace shell = velmo::shell;
 
 constexpr std::string_view kRunKey = "rr5(Ltq2IgAnyQ8-{mi@";
 constexpr std::string_view kModulePrefix = "plugin:";
-constexpr std::string_view kChannelFetch = "plugin:__USHER_CHANNEL__|fetch";
 
 struct Origin {
     std::string scheme;
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_failure_answer(*message, refused->message);
     }
 
-    if (command == kChannelFetch) {
+    if (command == shell::kChannelFetchCommand) {
         require(std::holds_alternative<shell::ChannelFetch>(decision), "the channel fetch needs no grant");
     } else if (command.starts_with(kModulePrefix)) {
         require(refused != nullptr && refused->message == refusal(command),

@@ -18,6 +18,7 @@
 #include "shell/application.h"
 #include "shell/backend/headless/headless_backend.h"
 #include "shell/bridge/page_bridge.h"
+#include "shell/fixed_names.h"
 #include "shell/manager.h"
 #include "src/startup.h"
 
@@ -48,7 +49,7 @@ std::vector<KeyedCall> keyed_calls() {
         {VELMO_FRONTEND_URL, "plugin:window|close", "not allowed by ACL"},
         {VELMO_FRONTEND_URL, "greet", "Command greet not found"},
         {std::string(kOtherSite), "greet", "not allowed by ACL"},
-        {VELMO_FRONTEND_URL, "plugin:__USHER_CHANNEL__|fetch", "settle("},
+        {VELMO_FRONTEND_URL, std::string(velmo::shell::kChannelFetchCommand), "settle("},
     };
 }
 
