@@ -1,7 +1,8 @@
 // The shell, on the real backend, with one window whose address is on the
 // shell's own page protocol and a generated asset table: a page with two
 // inline scripts (only the first one's hash is in the table) and a script
-// file that reports what the page saw. Every message a page posts is printed
+// file that reports what the page saw. The prototype of every object is
+// frozen for the page. Every message a page posts is printed
 // as "page ADDRESS BODY"; the first one ends the run with 0.
 #include <glib.h>
 
@@ -36,7 +37,7 @@ constexpr const char* kApp =
     "  origin: location.origin, path: location.pathname, title: document.title,\n"
     "  hashed: window.hashed === true, unhashed: window.unhashed === true,\n"
     "  pattern: window.__USHER_PATTERN__, bridge: typeof window.__USHER_INTERNALS__,\n"
-    "  secure: window.isSecureContext }));\n";
+    "  secure: window.isSecureContext, frozen: Object.isFrozen(Object.prototype) }));\n";
 
 // "'sha256-<base64 of the digest>'" of `text`.
 std::string script_hash(const std::string& text) {
@@ -71,6 +72,7 @@ int main() {
     context::ApplicationContext app_context = context::build_application_context(table, inputs);
     context::WindowDefinition& window = app_context.config.application.windows.at(0);
     window.url = context::CustomSchemeAddress{std::get<platform::Url>(platform::Url::parse("usher://localhost/"))};
+    app_context.config.application.security.freezePrototype = true;
     app_context.config.application.security.contentPolicy =
         context::ContentPolicy{std::string("default-src 'self'; script-src 'self'")};
 

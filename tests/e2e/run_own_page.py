@@ -2,7 +2,8 @@
 """Loads a page from the shell's own page protocol under Xvfb and checks what
 the page reports: its origin and path, that the document and its script file
 were served with types the web view runs, that the content policy let the
-hashed inline script run and blocked the other, and the pattern object.
+hashed inline script run and blocked the other, the pattern object, and
+that the freeze-prototype script ran before the page's scripts.
 Usage: run_own_page.py OWN-PAGE-PROGRAM"""
 
 import json
@@ -24,6 +25,7 @@ EXPECTED = {
     "pattern": {"pattern": "brownfield"},
     "bridge": "object",
     "secure": True,
+    "frozen": True,
 }
 
 

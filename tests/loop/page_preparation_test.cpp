@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "loop_harness.h"
 #include "platform/panic.h"
 #include "shell/shell_page_scripts.h"
+#include "shell/assets/own_page_response.h"
 
 namespace velmo::tests {
 namespace {
@@ -37,6 +43,8 @@ struct PreparationCase {
     bool freeze_prototype;
     std::vector<std::string> kinds;
 };
+
+void PrintTo(const PreparationCase& c, std::ostream* out) { *out << c.name; }
 
 class PagePreparation : public testing::TestWithParam<PreparationCase> {};
 
@@ -77,6 +85,42 @@ TEST(PagePreparationPattern, AnIsolationFolderFailsTheWindowInsteadOfPretendingB
     EXPECT_EQ(message, "Failed to setup app: runtime error: the isolation pattern is not supported; only "
                        "brownfield is");
     EXPECT_TRUE(harness.record->windows.empty());
+}
+
+// Holds one page, "/index.html", as plain bytes.
+class OnePage final : public context::AssetSource {
+public:
+    void on_setup(context::SetupTarget&) override {}
+    std::optional<std::vector<std::uint8_t>> get_asset(std::string_view key) const override {
+        if (key != "/index.html") return std::nullopt;
+        return std::vector<std::uint8_t>(kPage.begin(), kPage.end());
+    }
+    std::span<const context::AssetEntry> list_assets() const override { return {}; }
+    context::ContentHashSequence content_policy_hashes(std::string_view) const override { return {}; }
+
+    static constexpr std::string_view kPage = "<!doctype html><title>own</title>";
+};
+
+TEST(OwnPageServing, TheWindowsServerAnswersFromTheProviderWhileTheShellRuns) {
+    LoopHarness harness;
+    harness.context.asset_provider = context::AssetProvider(std::make_unique<OnePage>());
+    std::optional<shell::OwnPageResponse> root;
+    std::optional<shell::OwnPageResponse> deep_link;
+    harness.options.script = {shell::headless::CallStep{[&, record = harness.record] {
+                                  root = record->windows.at(0).own_pages("/");
+                                  deep_link = record->windows.at(0).own_pages("/deep/link");
+                              }},
+                              CloseWindowStep{"main"}};
+    ASSERT_EQ(harness.run_here(), 0);
+    for (const auto* response : {&root, &deep_link}) {
+        ASSERT_TRUE(response->has_value());
+        EXPECT_EQ(std::string((*response)->body.begin(), (*response)->body.end()), OnePage::kPage);
+        EXPECT_EQ((*response)->mime_type, "text/html");
+    }
+    // Once the shell has ended (the harness lets its own handle go), its
+    // server answers nothing.
+    harness.handle->reset();
+    EXPECT_FALSE(harness.record->windows.at(0).own_pages("/").has_value());
 }
 
 }  // namespace

@@ -87,7 +87,11 @@ TEST_P(RunExitCode, EndsWithTheReportedStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, RunExitCode,
                          testing::Values(ExitCodeCase{0, 0}, ExitCodeCase{255, 255}, ExitCodeCase{256, 1},
-                                         ExitCodeCase{512, 1}, ExitCodeCase{-1, 1}, ExitCodeCase{-256, 1}));
+                                         ExitCodeCase{512, 1}, ExitCodeCase{-1, 1}, ExitCodeCase{-256, 1}),
+                         [](const testing::TestParamInfo<ExitCodeCase>& param_info) {
+                             const std::int32_t code = param_info.param.code;
+                             return (code < 0 ? "Minus" : "") + std::to_string(code < 0 ? -code : code);
+                         });
 
 TEST_F(RunExit, StartOfTheRunRecordsTheRunningThread) {
     EXPECT_EXIT(run_as_main([] {

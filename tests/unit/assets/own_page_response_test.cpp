@@ -135,7 +135,9 @@ TEST_F(OwnPages, TheConfiguredResponseHeadersFollowThePolicyInTheirOrder) {
                                              {"X-Content-Type-Options", "nosniff"},
                                              {"Usher-Custom-Header", "custom"}};
         // The switch set to true keeps the hashes out of the page's policy.
-        if (std::string_view(path) == "/") expected.insert(expected.begin(), {"Content-Security-Policy", "default-src 'self'"});
+        if (std::string_view(path) == "/") {
+            expected.insert(expected.begin(), {"Content-Security-Policy", "default-src 'self'"});
+        }
         EXPECT_EQ(response->headers, expected) << path;
     }
 }
@@ -176,7 +178,8 @@ using DirectiveMap = std::unordered_map<std::string, std::vector<std::string>>;
 INSTANTIATE_TEST_SUITE_P(
     Cases, PolicyTable,
     ::testing::Values(
-        PolicyCase{"TextWithSpacesAndEmptyDirectives", context::ContentPolicy{"  default-src  'self' ;;img-src data: ; "},
+        PolicyCase{"TextWithSpacesAndEmptyDirectives",
+                   context::ContentPolicy{"  default-src  'self' ;;img-src data: ; "},
                    false,
                    "default-src 'self'; img-src data:; script-src 'sha256-global' 'sha256-index-script'; style-src "
                    "'sha256-index-style'"},
@@ -184,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "upgrade-insecure-requests; script-src 'sha256-global' 'sha256-index-script'; style-src "
                    "'sha256-index-style'"},
         PolicyCase{"MapSortedByDirective",
-                   context::ContentPolicy{DirectiveMap{{"style-src", {"'self'"}}, {"default-src", {"'none'", "'self'"}}}},
+                   context::ContentPolicy{
+                       DirectiveMap{{"style-src", {"'self'"}}, {"default-src", {"'none'", "'self'"}}}},
                    false,
                    "default-src 'none' 'self'; style-src 'self' 'sha256-index-style'; script-src 'sha256-global' "
                    "'sha256-index-script'"},
