@@ -30,6 +30,8 @@ public:
               std::shared_ptr<Locked<EventLoopRecord>> loop_record);
 
     Manager& manager() const { return *manager_; }
+    // A share of the manager that does not keep it alive.
+    std::weak_ptr<Manager> weak_manager() const { return manager_; }
     // False only for a handle that was moved from.
     bool has_manager() const { return manager_ != nullptr; }
     const RuntimeHandle& runtime() const { return runtime_; }

@@ -24,7 +24,7 @@ Manager::Manager(context::ApplicationContext context, ShellBuilder& builder)
              {}},
       states(std::move(builder.states)),
       asset_provider(std::move(context.asset_provider)),
-      pattern(std::make_shared<const IsolationPattern>()),
+      pattern(std::make_shared<const context::PagePattern>(config.application.security.pattern)),
       extra_page_scripts(std::make_shared<const std::optional<
                              std::reference_wrapper<const std::vector<std::string_view>>>>(
           context.extra_page_scripts)),

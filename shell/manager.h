@@ -57,12 +57,6 @@ struct EventListenerNames {
     std::string object_name = "__internal_unstable_listeners_object_id__";
 };
 
-// How pages are isolated from the native side; this shell knows only the
-// brownfield pattern, which carries no data.
-struct IsolationPattern {
-    static constexpr std::string_view kName = "brownfield";
-};
-
 // Objects that pages hold by id; none in this program.
 using ResourceTable = std::map<std::uint32_t, std::shared_ptr<void>>;
 
@@ -91,7 +85,9 @@ public:
     EventListenerNames listeners;
     std::shared_ptr<StateStore> states;
     context::AssetProvider asset_provider;
-    std::shared_ptr<const IsolationPattern> pattern;
+    // How pages are isolated from the native side: the pattern that the
+    // configuration's security settings name.
+    std::shared_ptr<const context::PagePattern> pattern;
     std::shared_ptr<const std::optional<std::reference_wrapper<const std::vector<std::string_view>>>>
         extra_page_scripts;
     std::shared_ptr<Locked<ResourceTable>> resources;

@@ -1,11 +1,13 @@
 #include "shell/window_creation.h"
 
+#include <memory>
 #include <utility>
 
 #include "shell/application.h"
 #include "shell/fixed_names.h"
 #include "shell/manager.h"
 #include "shell/missing_runtime_dialog.h"
+#include "shell/shell_page_scripts.h"
 #include "shell/window/window_address_resolution.h"
 
 namespace velmo::shell {
@@ -25,11 +27,25 @@ std::variant<std::string, ShellError> resolved_address(const Manager& manager,
     return std::get<platform::Url>(resolved).text();
 }
 
+// Serves the shell's own page protocol from the asset provider for as long
+// as the manager lives; afterwards every request fails.
+OwnPageServer own_page_server(const AppHandle& app) {
+    return [manager = app.weak_manager()](std::string_view request_path) -> std::optional<OwnPageResponse> {
+        const std::shared_ptr<Manager> held = manager.lock();
+        if (!held) return std::nullopt;
+        return answer_own_page_request(held->asset_provider, held->config.application.security, request_path);
+    };
+}
+
 }  // namespace
 
-std::vector<std::string> page_scripts_for(const AppHandle& app) {
+std::variant<std::vector<std::string>, ShellError> page_scripts_for(const AppHandle& app) {
     Manager& manager = app.manager();
-    std::vector<std::string> scripts{manager.page.bridge_script};
+    auto pattern_script = render_pattern_script(*manager.pattern);
+    if (auto* failure = std::get_if<ShellError>(&pattern_script)) return std::move(*failure);
+
+    std::vector<std::string> scripts{manager.page.bridge_script, std::move(std::get<std::string>(pattern_script))};
+    if (manager.config.application.security.freezePrototype) scripts.emplace_back(freeze_prototype_script());
     for (std::string& script : manager.modules.page_scripts()) scripts.push_back(std::move(script));
     if (const auto& extra = *manager.extra_page_scripts) {
         for (const std::string_view script : extra->get()) scripts.emplace_back(script);
@@ -48,9 +64,13 @@ std::variant<WindowId, ShellError> create_window(const AppHandle& app,
     auto address = resolved_address(manager, definition.url);
     if (auto* failure = std::get_if<ShellError>(&address)) return std::move(*failure);
 
-    const WindowRequest request{definition, std::move(std::get<std::string>(address)), page_scripts_for(app),
+    auto scripts = page_scripts_for(app);
+    if (auto* failure = std::get_if<ShellError>(&scripts)) return std::move(*failure);
+
+    const WindowRequest request{definition, std::move(std::get<std::string>(address)),
+                                std::move(std::get<std::vector<std::string>>(scripts)),
                                 manager.window.default_icon ? &*manager.window.default_icon : nullptr,
-                                manager.config.identifier};
+                                manager.config.identifier, own_page_server(app)};
     auto created = backend.create_window(request);
     if (auto* failure = std::get_if<BackendError>(&created)) return ShellError::runtime(failure->message);
 

@@ -13,9 +13,11 @@ namespace velmo::shell {
 class AppHandle;
 
 // The scripts every page of a web view gets at document start: the page
-// bridge script first, then each module's page script in module order, then
-// the context's extra page scripts.
-std::vector<std::string> page_scripts_for(const AppHandle& app);
+// bridge script first, then the pattern script, the freeze-prototype script
+// when the security settings ask for it, each module's page script in module
+// order, and the context's extra page scripts. Fails for a pattern the shell
+// does not carry out.
+std::variant<std::vector<std::string>, ShellError> page_scripts_for(const AppHandle& app);
 
 // Creates a window with its web view from `definition` and records it in the
 // tables of open windows and web views. When the web-view runtime is missing,

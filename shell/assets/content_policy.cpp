@@ -5,13 +5,16 @@
 namespace velmo::shell {
 
 void ContentPolicy::add_source(std::string_view name, std::string_view source) {
-    auto directive = std::find_if(directives_.begin(), directives_.end(),
-                                  [&](const Directive& d) { return d.name == name; });
-    if (directive == directives_.end()) {
-        directives_.push_back(Directive{std::string(name), {}});
-        directive = std::prev(directives_.end());
-    }
+    add_directive(name);
+    const auto directive = std::find_if(directives_.begin(), directives_.end(),
+                                        [&](const Directive& d) { return d.name == name; });
     directive->sources.emplace_back(source);
+}
+
+void ContentPolicy::add_directive(std::string_view name) {
+    const auto directive = std::find_if(directives_.begin(), directives_.end(),
+                                        [&](const Directive& d) { return d.name == name; });
+    if (directive == directives_.end()) directives_.push_back(Directive{std::string(name), {}});
 }
 
 std::string ContentPolicy::text() const {

@@ -22,6 +22,9 @@ public:
     // end when it is new.
     void add_source(std::string_view name, std::string_view source);
 
+    // Adds the directive `name` with no sources at the end when it is new.
+    void add_directive(std::string_view name);
+
     const std::vector<Directive>& directives() const { return directives_; }
 
     // The header value: "name source source; name source".

@@ -11,6 +11,7 @@
 
 #include "context/config/window_definition.h"
 #include "context/icon/app_icon.h"
+#include "shell/assets/own_page_response.h"
 
 namespace velmo::shell {
 
@@ -37,6 +38,8 @@ struct WindowRequest {
     // The application's identifier; it names the web view's default data and
     // cache folders.
     std::string application_identifier;
+    // Answers the requests of the web view to the shell's own page protocol.
+    OwnPageServer own_pages;
 };
 
 // A message that a page posted through the bridge's native channel.

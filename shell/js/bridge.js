@@ -72,10 +72,21 @@
     entry.run(value);
   }
 
+  // Forgets the call registered under `id` (either of its two ids) without
+  // running it: a later settle of either id does nothing. An unknown id is
+  // ignored.
+  function unregisterCallback(id) {
+    const entry = pending.get(id);
+    if (entry !== undefined) {
+      forgetCall(id, entry.partner);
+    }
+  }
+
   Object.defineProperty(window, '__USHER_INTERNALS__', {
     value: Object.freeze({
       invoke: invoke,
       settle: settle,
+      unregisterCallback: unregisterCallback,
       osName: osName,
       fetchChannelDataCommand: fetchChannelDataCommand,
     }),

@@ -2,6 +2,7 @@
 // by its exit status and its standard error.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -64,6 +65,33 @@ TEST_F(RunExit, ExitRequestWithCodeSevenEndsWithSeven) {
                 }),
                 testing::ExitedWithCode(7), "^$");
 }
+
+// Exit codes as the process reports them: 0 to 255 as they are; codes the
+// 8-bit status cannot carry end with 1 (EXIT_FAILURE), never with 0.
+struct ExitCodeCase {
+    std::int32_t code;
+    int status;
+};
+
+class RunExitCode : public RunExit, public testing::WithParamInterface<ExitCodeCase> {};
+
+TEST_P(RunExitCode, EndsWithTheReportedStatus) {
+    const std::int32_t code = GetParam().code;
+    EXPECT_EXIT(run_as_main([code] {
+                    LoopHarness harness;
+                    harness.options.script = {CallStep{[h = harness.handle, code] { (*h)->request_exit(code); }}};
+                    harness.run_and_exit();
+                }),
+                testing::ExitedWithCode(GetParam().status), "^$");
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, RunExitCode,
+                         testing::Values(ExitCodeCase{0, 0}, ExitCodeCase{255, 255}, ExitCodeCase{256, 1},
+                                         ExitCodeCase{512, 1}, ExitCodeCase{-1, 1}, ExitCodeCase{-256, 1}),
+                         [](const testing::TestParamInfo<ExitCodeCase>& param_info) {
+                             const std::int32_t code = param_info.param.code;
+                             return (code < 0 ? "Minus" : "") + std::to_string(code < 0 ? -code : code);
+                         });
 
 TEST_F(RunExit, StartOfTheRunRecordsTheRunningThread) {
     EXPECT_EXIT(run_as_main([] {

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, ManagerReleaseAfterRun,
                              return std::string(param_info.param.name);
                          });
 
-TEST(RunLoop, OpensTheMainWindowOnTheFrontendWithTheBridgeThenModuleScripts) {
+TEST(RunLoop, OpensTheMainWindowOnTheFrontendWithTheBridgePatternThenModuleScripts) {
     LoopHarness harness;
     harness.options.script = {CloseWindowStep{"main"}};
     ASSERT_EQ(harness.run_here(), 0);
@@ -164,11 +164,12 @@ TEST(RunLoop, OpensTheMainWindowOnTheFrontendWithTheBridgeThenModuleScripts) {
     EXPECT_EQ(window.definition.title, "Velmo");
     EXPECT_EQ(window.address, VELMO_FRONTEND_URL);
     EXPECT_EQ(window.application_identifier, "app.quorbell.desktop");
-    ASSERT_EQ(window.page_scripts.size(), 4U);
+    ASSERT_EQ(window.page_scripts.size(), 5U);
     EXPECT_EQ(window.page_scripts[0], "/* bridge */");
-    EXPECT_NE(window.page_scripts[1].find("modules.path"), std::string::npos);
-    EXPECT_NE(window.page_scripts[2].find("unregisterListener"), std::string::npos);
-    EXPECT_NE(window.page_scripts[3].find("data-usher-drag-region"), std::string::npos);
+    EXPECT_NE(window.page_scripts[1].find("__USHER_PATTERN__"), std::string::npos);
+    EXPECT_NE(window.page_scripts[2].find("modules.path"), std::string::npos);
+    EXPECT_NE(window.page_scripts[3].find("unregisterListener"), std::string::npos);
+    EXPECT_NE(window.page_scripts[4].find("data-usher-drag-region"), std::string::npos);
     EXPECT_FALSE(window.open);
 }
 

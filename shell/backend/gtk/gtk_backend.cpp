@@ -92,7 +92,8 @@ std::variant<WindowId, BackendError> GtkBackend::create_window(const WindowReque
     record->label = request.definition.label;
 
     WebViewParts parts = make_web_view(request, contexts_.context_for(request.definition,
-                                                                       request.application_identifier));
+                                                                       request.application_identifier,
+                                                                       request.own_pages));
     record->view = parts.view;
     record->content = std::move(parts.content);
     g_signal_connect(record->content.get(), "script-message-received::usher", G_CALLBACK(on_script_message),

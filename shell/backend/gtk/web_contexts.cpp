@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "shell/backend/gtk/own_page_scheme.h"
+
 namespace velmo::shell::gtk {
 namespace {
 
@@ -30,7 +32,7 @@ DataFolders data_folders_for(const context::WindowDefinition& definition, std::s
 }
 
 WebKitWebContext* WebContexts::context_for(const context::WindowDefinition& definition,
-                                           std::string_view identifier) {
+                                           std::string_view identifier, const OwnPageServer& own_pages) {
     const std::string key = context_key(definition, identifier);
     if (const auto found = contexts_.find(key); found != contexts_.end()) return found->second.get();
 
@@ -44,6 +46,7 @@ WebKitWebContext* WebContexts::context_for(const context::WindowDefinition& defi
     }
     GObjectPtr<WebKitWebContext> context(WEBKIT_WEB_CONTEXT(
         g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(), nullptr)));
+    serve_own_pages(context.get(), own_pages);
     return contexts_.emplace(key, std::move(context)).first->second.get();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "context/config/window_definition.h"
+#include "shell/assets/own_page_response.h"
 #include "shell/backend/gtk/gobject_ptr.h"
 
 namespace velmo::shell::gtk {
@@ -29,8 +30,10 @@ DataFolders data_folders_for(const context::WindowDefinition& definition, std::s
 class WebContexts {
 public:
     // The context for a window: its data folders (or none at all, for an
-    // incognito window) and its proxy.
-    WebKitWebContext* context_for(const context::WindowDefinition& definition, std::string_view identifier);
+    // incognito window) and its proxy. A new context serves the shell's own
+    // page protocol through `own_pages`.
+    WebKitWebContext* context_for(const context::WindowDefinition& definition, std::string_view identifier,
+                                  const OwnPageServer& own_pages);
 
 private:
     std::map<std::string, GObjectPtr<WebKitWebContext>> contexts_;

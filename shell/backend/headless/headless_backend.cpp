@@ -111,6 +111,7 @@ std::variant<WindowId, BackendError> HeadlessBackend::create_window(const Window
     w.page_scripts = request.page_scripts;
     w.has_icon = request.icon != nullptr;
     w.application_identifier = request.application_identifier;
+    w.own_pages = request.own_pages;
     record_->windows.push_back(std::move(w));
     return record_->windows.back().id;
 }

@@ -52,6 +52,9 @@ struct WindowRecord {
     std::vector<std::string> page_scripts;
     bool has_icon = false;
     std::string application_identifier;
+    // What the web view would ask for its requests to the shell's own page
+    // protocol.
+    OwnPageServer own_pages;
     bool open = true;
     // Scripts run in its page, in order.
     std::vector<std::string> evaluated_scripts;

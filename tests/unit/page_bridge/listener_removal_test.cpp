@@ -1,0 +1,89 @@
+// Runs the rendered bridge and the event module's script together in Node and
+// checks that removing a listener forgets its callback in the bridge.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "shell/manager.h"
+#include "shell/modules/module_scripts.h"
+#include "src/page_bridge_script.h"
+
+namespace velmo::startup {
+namespace {
+
+constexpr std::string_view kHarnessBefore = R"JS(
+const posted = [];
+globalThis.window = globalThis;
+window.webkit = { messageHandlers: { usher: { postMessage: (text) => posted.push(text) } } };
+)JS";
+
+// Three pending calls stand for three listeners' callbacks: "ping" 1 and 2,
+// and "pong" 1. Listener "ping" 1 is removed through the event module, the
+// call behind "pong" 1 directly by its error id; then every id is settled.
+constexpr std::string_view kHarnessAfter = R"JS(
+(async () => {
+  const usher = window.__USHER_INTERNALS__;
+  const outcomes = {};
+  const ids = {};
+  for (const name of ['ping1', 'ping2', 'pong1']) {
+    usher.invoke('listen', {}).then((v) => { outcomes[name] = v; }, (e) => { outcomes[name] = 'rejected ' + e; });
+    ids[name] = JSON.parse(posted[posted.length - 1]);
+  }
+  const table = {
+    ping: { 1: { handlerId: ids.ping1.callback }, 2: { handlerId: ids.ping2.callback } },
+    pong: { 1: { handlerId: ids.pong1.callback } },
+  };
+  window.__internal_unstable_listeners_object_id__ = table;
+
+  window.__USHER_EVENT_MODULE__.unregisterListener('ping', 1);
+  window.__USHER_EVENT_MODULE__.unregisterListener('ping', 3);
+  window.__USHER_EVENT_MODULE__.unregisterListener('none', 1);
+  usher.unregisterCallback(ids.pong1.error);
+  usher.unregisterCallback(123456);
+
+  for (const name of ['ping1', 'ping2', 'pong1']) {
+    usher.settle(ids[name].callback, 'settled ' + name);
+    usher.settle(ids[name].error, 'failed ' + name);
+  }
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  console.log(JSON.stringify({ outcomes, ping: Object.keys(table.ping), pong: Object.keys(table.pong) }));
+})().catch((e) => console.log('threw: ' + e));
+)JS";
+
+std::string run_node(const std::filesystem::path& script) {
+    const std::string command = "node '" + script.string() + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return {};
+    std::string output;
+    char buffer[4096];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, got);
+    return output;
+}
+
+TEST(ListenerRemovalInNode, ForgetsTheRemovedListenersCallbackOnly) {
+    if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("velmo_listener_removal_" + std::to_string(::getpid()) + ".js");
+    std::ofstream(path) << kHarnessBefore
+                        << render_page_bridge_script("HelloWorld0123456789", platform::linux_traits())
+                        << shell::render_event_script(shell::EventListenerNames{}) << kHarnessAfter;
+    const std::string output = run_node(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(nlohmann::json::accept(output)) << output;
+    const nlohmann::json report = nlohmann::json::parse(output);
+
+    // The removed listener's call never settles; the others settle once.
+    EXPECT_EQ(report["outcomes"], nlohmann::json({{"ping2", "settled ping2"}}));
+    EXPECT_EQ(report["ping"], nlohmann::json({"2"}));
+    EXPECT_EQ(report["pong"], nlohmann::json({"1"}));
+}
+
+}  // namespace
+}  // namespace velmo::startup
