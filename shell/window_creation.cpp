@@ -50,7 +50,7 @@ std::variant<WindowId, ShellError> create_window(const AppHandle& app,
 
     const WindowRequest request{definition, std::move(std::get<std::string>(address)), page_scripts_for(app),
                                 manager.window.default_icon ? &*manager.window.default_icon : nullptr,
-                                manager.config.identifier};
+                                manager.config.identifier, manager.config.productName.value_or(std::string())};
     auto created = backend.create_window(request);
     if (auto* failure = std::get_if<BackendError>(&created)) return ShellError::runtime(failure->message);
 

@@ -37,6 +37,8 @@ struct WindowRequest {
     // The application's identifier; it names the web view's default data and
     // cache folders.
     std::string application_identifier;
+    // The product's name, which the backend's own pages show.
+    std::string product_name;
 };
 
 // A message that a page posted through the bridge's native channel.

@@ -16,6 +16,7 @@ PAGES = {
     "e2e": {"/app/": "index.html", "/app/common.js": "common.js", "/app/e2e.js": "e2e.js"},
     "other": {"/other/": "other.html", "/other/common.js": "common.js", "/other/other.js": "other.js"},
     "bench": {"/app/": "bench.html"},
+    "recovery": {"/app/": "recovery.html", "/app/common.js": "common.js", "/app/recovery.js": "recovery.js"},
 }
 OTHER_ORIGIN_PATH = "/app/other-origin"
 CONTENT_TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8"}
