@@ -7,6 +7,7 @@ import re
 import sys
 
 ALLOWED_RELOADS = 3
+SKIPPED = 77
 RELOAD_LINE = re.compile(r'^usher: the web process of window "main" ended \((.+)\); reloading its page$',
                          re.MULTILINE)
 STOPPED_LINE = re.compile(r'^usher: the web process of window "main" ended \((.+)\); it ended too often, '
@@ -73,11 +74,22 @@ def check_try_again(results):
     bridge_answered(report)
 
 
+def check_retried_when_network_back(results):
+    assert "Try again" in results.get("error_page_text", ""), \
+        f"the error page was not shown first: {results.get('error_page_text')!r}"
+    assert results.get("requests_before_network") == 0, "the page was asked for before the network came back"
+    assert results.get("loaded_after_network"), "the application did not load when the network came back"
+    bridge_answered(ready(results, 0))
+
+
 CHECKS = {name[len("check_"):]: function for name, function in globals().items() if name.startswith("check_")}
 
 
 def main():
     results = json.loads(open(sys.argv[1]).read())
+    if "skipped" in results:
+        print(f"{sys.argv[2]}: skipped, {results['skipped']}")
+        sys.exit(SKIPPED)
     CHECKS[sys.argv[2]](results)
     print(f"{sys.argv[2]}: ok")
 

@@ -7,12 +7,18 @@ crash:        the page loads; its web process is killed again and again;
               until the program stops reloading it.
 unreachable:  the page server is not running when the program starts; the
               window's text is copied as a user would (select all, copy),
-              then the server starts and "Try again" is pressed."""
+              then the server starts and "Try again" is pressed.
+network_back: as unreachable, in a network of the test's own (a new user
+              and network namespace, loopback only, no route out); once the
+              server runs, a default route is added, and the program should
+              try again by itself. Skipped (status 77) where namespaces or
+              the `ip` tool are not available."""
 
 import argparse
 import json
 import os
 import pathlib
+import shutil
 import signal
 import subprocess
 import sys
@@ -25,6 +31,8 @@ from run_session import WINDOW_TITLE, find_window  # noqa: E402
 
 ALLOWED_RELOADS = 3  # the program's limit within a minute
 WEB_PROCESS_NAME = "WebKitWebProces"  # the kernel keeps 15 characters
+SKIPPED = 77
+OWN_NETWORK_MARK = "VELMO_E2E_OWN_NETWORK"
 
 
 def ready_reports(reports):
@@ -125,12 +133,7 @@ def crash_case(args, desktop, program, results):
 def unreachable_case(args, desktop, program, results):
     reports = results["_reports"]
     window = find_window(desktop, WINDOW_TITLE, 20)
-    text = ""
-    deadline = time.monotonic() + 30
-    while window is not None and time.monotonic() < deadline and "Try again" not in text:
-        time.sleep(0.5)
-        text = copy_window_text(desktop, window, args.read_selection)
-    results["error_page_text"] = text
+    results["error_page_text"] = wait_for_error_page(desktop, window, args.read_selection, 30)
     results["expected_address"] = f"http://127.0.0.1:{args.port}/app/"
     desktop.screenshot(pathlib.Path(args.out) / "error_page.png")
     with PageServer(args.port, mode="recovery", reports=reports) as server:
@@ -146,26 +149,75 @@ def unreachable_case(args, desktop, program, results):
         close(desktop, args.close_window, window, program, results)
 
 
+def wait_for_error_page(desktop, window, read_selection, timeout):
+    text = ""
+    deadline = time.monotonic() + timeout
+    while window is not None and time.monotonic() < deadline and "Try again" not in text:
+        time.sleep(0.5)
+        text = copy_window_text(desktop, window, read_selection)
+    return text
+
+
+def network_back_case(args, desktop, program, results):
+    reports = results["_reports"]
+    window = find_window(desktop, WINDOW_TITLE, 20)
+    results["error_page_text"] = wait_for_error_page(desktop, window, args.read_selection, 30)
+    with PageServer(args.port, mode="recovery", reports=reports) as server:
+        time.sleep(1.5)
+        results["requests_before_network"] = app_requests(server)
+        subprocess.run(["ip", "route", "add", "default", "dev", "lo"], check=True)
+        results["loaded_after_network"] = wait_for_ready(reports, 1, program, 30)
+        close(desktop, args.close_window, window, program, results)
+
+
+def skip(out, reason):
+    """Says so in the results, which the checks then skip too."""
+    out.mkdir(parents=True, exist_ok=True)
+    (out / "results.json").write_text(json.dumps({"skipped": reason}))
+    print(f"skipped: {reason}")
+    return SKIPPED
+
+
+def run_in_own_network(out):
+    """Runs this script again in a network of its own, with only loopback
+    up and no route out: GIO's network monitor reads it as no network."""
+    if shutil.which("unshare") is None or shutil.which("ip") is None:
+        return skip(out, "unshare or ip is missing")
+    if subprocess.run(["unshare", "-rn", "true"], capture_output=True, check=False).returncode != 0:
+        return skip(out, "no network namespace can be made here")
+    script = f'ip link set lo up && exec "{sys.executable}" "$@"'
+    return subprocess.run(["unshare", "-rn", "sh", "-c", script, "sh", __file__, *sys.argv[1:]],
+                          env={**os.environ, OWN_NETWORK_MARK: "1"}, check=False).returncode
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=("crash", "unreachable"))
+    parser.add_argument("case", choices=("crash", "unreachable", "network_back"))
     parser.add_argument("--velmo", required=True)
     parser.add_argument("--close-window", required=True)
     parser.add_argument("--read-selection", required=True)
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
+    if args.case == "network_back" and os.environ.get(OWN_NETWORK_MARK) != "1":
+        return run_in_own_network(pathlib.Path(args.out))
     out = pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     reports = Reports()
     results = {"_reports": reports, "exit_code": None}
 
     with Desktop() as desktop:
+        env = desktop.env()
+        if args.case == "network_back":
+            # GIO's monitor of the kernel's routes, which the namespace gives
+            # the test; not one that asks a network manager of the machine.
+            env["GIO_USE_NETWORK_MONITOR"] = "netlink"
         stderr = open(out / "velmo.stderr", "wb")
-        program = subprocess.Popen([args.velmo], env=desktop.env(), stdin=subprocess.DEVNULL,
+        program = subprocess.Popen([args.velmo], env=env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=stderr)
+        cases = {"crash": crash_case, "unreachable": unreachable_case, "network_back": network_back_case}
         try:
-            (crash_case if args.case == "crash" else unreachable_case)(args, desktop, program, results)
+            cases[args.case](args, desktop, program, results)
         finally:
             if program.poll() is None:
                 program.kill()
