@@ -74,6 +74,18 @@ def check_try_again(results):
     bridge_answered(report)
 
 
+def check_tls_not_bypassed(results):
+    text = results.get("error_page_text", "")
+    for expected in ("Velmo could not reach the application", results["expected_address"],
+                     "The connection is not secure", "Try again"):
+        assert expected in text, f"{expected!r} is not in the window's text: {text!r}"
+    assert results.get("text_after_try_again") == text, \
+        f"after Try again the window shows {results.get('text_after_try_again')!r}"
+    assert results.get("untrusted_requests") == [], \
+        f"the untrusted server was sent requests: {results.get('untrusted_requests')}"
+    assert not [item for item in results["reports"] if item.get("kind") == "ready"], "the untrusted page loaded"
+
+
 def check_retried_when_network_back(results):
     assert "Try again" in results.get("error_page_text", ""), \
         f"the error page was not shown first: {results.get('error_page_text')!r}"

@@ -8,6 +8,9 @@ crash:        the page loads; its web process is killed again and again;
 unreachable:  the page server is not running when the program starts; the
               window's text is copied as a user would (select all, copy),
               then the server starts and "Try again" is pressed.
+tls:          the page goes on to an https page whose certificate nothing
+              trusts; the error page should say so, and "Try again" should
+              fail the same way: the certificate is never accepted.
 network_back: as unreachable, in a network of the test's own (a new user
               and network namespace, loopback only, no route out); once the
               server runs, a default route is added, and the program should
@@ -32,6 +35,8 @@ from run_session import WINDOW_TITLE, find_window  # noqa: E402
 ALLOWED_RELOADS = 3  # the program's limit within a minute
 WEB_PROCESS_NAME = "WebKitWebProces"  # the kernel keeps 15 characters
 SKIPPED = 77
+TLS_FILES = tuple(str(pathlib.Path(__file__).resolve().parent / "tls" / name)
+                  for name in ("untrusted_cert.pem", "untrusted_key.pem"))
 OWN_NETWORK_MARK = "VELMO_E2E_OWN_NETWORK"
 
 
@@ -141,10 +146,7 @@ def unreachable_case(args, desktop, program, results):
         time.sleep(1.5)
         results["requests_before_try_again"] = app_requests(server)
         if window is not None:
-            # The button is the page's one focusable element: Tab, then Return.
-            desktop.run("xdotool", "windowfocus", "--sync", window)
-            desktop.run("xdotool", "key", "--clearmodifiers", "Tab")
-            desktop.run("xdotool", "key", "--clearmodifiers", "Return")
+            press_try_again(desktop, window)
         results["loaded_after_try_again"] = wait_for_ready(reports, 1, program, 30)
         close(desktop, args.close_window, window, program, results)
 
@@ -156,6 +158,29 @@ def wait_for_error_page(desktop, window, read_selection, timeout):
         time.sleep(0.5)
         text = copy_window_text(desktop, window, read_selection)
     return text
+
+
+def press_try_again(desktop, window):
+    """The button is the page's one focusable element: Tab, then Return."""
+    desktop.run("xdotool", "windowfocus", "--sync", window)
+    desktop.run("xdotool", "key", "--clearmodifiers", "Tab")
+    desktop.run("xdotool", "key", "--clearmodifiers", "Return")
+
+
+def tls_case(args, desktop, program, results):
+    reports = results["_reports"]
+    with PageServer(0, mode="recovery", reports=reports, tls=TLS_FILES) as untrusted, \
+            PageServer(args.port, mode="tls_hop", reports=reports, other_origin=untrusted.address()):
+        results["expected_address"] = untrusted.address()
+        window = find_window(desktop, WINDOW_TITLE, 20)
+        results["error_page_text"] = wait_for_error_page(desktop, window, args.read_selection, 30)
+        desktop.screenshot(pathlib.Path(args.out) / "tls_error_page.png")
+        if window is not None:
+            press_try_again(desktop, window)
+            time.sleep(3)
+            results["text_after_try_again"] = copy_window_text(desktop, window, args.read_selection)
+        results["untrusted_requests"] = list(untrusted.requests)
+        close(desktop, args.close_window, window, program, results)
 
 
 def network_back_case(args, desktop, program, results):
@@ -192,7 +217,7 @@ def run_in_own_network(out):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=("crash", "unreachable", "network_back"))
+    parser.add_argument("case", choices=("crash", "unreachable", "tls", "network_back"))
     parser.add_argument("--velmo", required=True)
     parser.add_argument("--close-window", required=True)
     parser.add_argument("--read-selection", required=True)
@@ -215,7 +240,8 @@ def main():
         stderr = open(out / "velmo.stderr", "wb")
         program = subprocess.Popen([args.velmo], env=env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=stderr)
-        cases = {"crash": crash_case, "unreachable": unreachable_case, "network_back": network_back_case}
+        cases = {"crash": crash_case, "unreachable": unreachable_case, "tls": tls_case,
+                 "network_back": network_back_case}
         try:
             cases[args.case](args, desktop, program, results)
         finally:
