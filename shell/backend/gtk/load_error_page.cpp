@@ -9,7 +9,7 @@ namespace {
 gboolean on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/, gchar* address, GError* error,
                         gpointer handling) noexcept {
     if (error == nullptr || !load_failure_shown(*error)) return FALSE;
-    static_cast<LoadErrorHandling*>(handling)->failed(address, error->message);
+    static_cast<LoadErrorHandling*>(handling)->failed(address, error->message == nullptr ? "" : error->message);
     return TRUE;  // in place of WebKit's own error text
 }
 

@@ -35,7 +35,9 @@ private:
     OwnPageView& own_page_;
     std::string window_label_;
     std::string product_name_;
-    std::string address_;  // what the window loaded first, until it shows another page
+    // The page to reload: the view's address once it has one, before that
+    // the address the window was opened on.
+    std::string address_;
     std::optional<context::Color> background_;
     ReloadLimiter limiter_ = web_process_reload_limiter();
 };
