@@ -70,7 +70,8 @@ std::variant<WindowId, ShellError> create_window(const AppHandle& app,
     const WindowRequest request{definition, std::move(std::get<std::string>(address)),
                                 std::move(std::get<std::vector<std::string>>(scripts)),
                                 manager.window.default_icon ? &*manager.window.default_icon : nullptr,
-                                manager.config.identifier, own_page_server(app)};
+                                manager.config.identifier, own_page_server(app),
+                                manager.config.productName.value_or(std::string())};
     auto created = backend.create_window(request);
     if (auto* failure = std::get_if<BackendError>(&created)) return ShellError::runtime(failure->message);
 

@@ -40,6 +40,8 @@ struct WindowRequest {
     std::string application_identifier;
     // Answers the requests of the web view to the shell's own page protocol.
     OwnPageServer own_pages;
+    // The product's name, which the backend's own pages show.
+    std::string product_name;
 };
 
 // A message that a page posted through the bridge's native channel.

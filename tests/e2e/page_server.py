@@ -4,6 +4,7 @@ records what the page reports back (POST /report, a JSON object a request)."""
 import http.server
 import json
 import pathlib
+import ssl
 import threading
 import time
 
@@ -16,6 +17,8 @@ PAGES = {
     "e2e": {"/app/": "index.html", "/app/common.js": "common.js", "/app/e2e.js": "e2e.js"},
     "other": {"/other/": "other.html", "/other/common.js": "common.js", "/other/other.js": "other.js"},
     "bench": {"/app/": "bench.html"},
+    "recovery": {"/app/": "recovery.html", "/app/common.js": "common.js", "/app/recovery.js": "recovery.js"},
+    "tls_hop": {"/app/": "tls_hop.html"},
 }
 OTHER_ORIGIN_PATH = "/app/other-origin"
 CONTENT_TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8"}
@@ -97,9 +100,10 @@ def _make_handler(pages, reports, requests, other_origin):
 class PageServer:
     """Serves one set of pages on 127.0.0.1:port (0: a free port) in a thread
     of its own. Servers may share one record of reports. With other_origin,
-    OTHER_ORIGIN_PATH answers that address."""
+    OTHER_ORIGIN_PATH answers that address. With tls, a (certificate file,
+    key file) pair, it serves https."""
 
-    def __init__(self, port, mode="e2e", reports=None, other_origin=None):
+    def __init__(self, port, mode="e2e", reports=None, other_origin=None, tls=None):
         self.reports = Reports() if reports is None else reports
         self.requests = []
         handler = _make_handler(PAGES[mode], self.reports, self.requests, other_origin)
@@ -108,11 +112,17 @@ class PageServer:
         except OSError as error:
             raise SystemExit(f"cannot listen on 127.0.0.1:{port}: {error}") from error
         self._server.daemon_threads = True
+        self._scheme = "http"
+        if tls is not None:
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(*tls)
+            self._server.socket = context.wrap_socket(self._server.socket, server_side=True)
+            self._scheme = "https"
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
 
     def address(self, path="/app/"):
         host, port = self._server.server_address[:2]
-        return f"http://{host}:{port}{path}"
+        return f"{self._scheme}://{host}:{port}{path}"
 
     def __enter__(self):
         self._thread.start()

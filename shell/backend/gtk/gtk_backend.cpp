@@ -7,8 +7,11 @@
 #include <utility>
 
 #include "shell/backend/gtk/gobject_ptr.h"
+#include "shell/backend/gtk/load_error_page.h"
 #include "shell/backend/gtk/message_dialog.h"
+#include "shell/backend/gtk/own_page.h"
 #include "shell/backend/gtk/web_view_setup.h"
+#include "shell/backend/gtk/web_process_recovery.h"
 #include "shell/backend/gtk/webkit_runtime.h"
 #include "shell/backend/gtk/window_setup.h"
 #include "shell/shell_panic.h"
@@ -25,6 +28,10 @@ struct GtkWindowRecord {
     // Kept so that its handlers can be disconnected whatever the web view's
     // state.
     GObjectPtr<WebKitUserContentManager> content;
+    // The program's own pages in place of a page that cannot be shown.
+    std::unique_ptr<OwnPageView> own_page;
+    std::unique_ptr<LoadErrorHandling> load_errors;
+    std::unique_ptr<WebProcessRecovery> process_recovery;
 };
 
 namespace {
@@ -98,6 +105,12 @@ std::variant<WindowId, BackendError> GtkBackend::create_window(const WindowReque
     record->content = std::move(parts.content);
     g_signal_connect(record->content.get(), "script-message-received::usher", G_CALLBACK(on_script_message),
                      record.get());
+    const auto background = own_page_background(request.definition);
+    record->own_page = std::make_unique<OwnPageView>(record->view);
+    record->load_errors =
+        std::make_unique<LoadErrorHandling>(record->view, *record->own_page, request.product_name, background);
+    record->process_recovery = std::make_unique<WebProcessRecovery>(
+        record->view, *record->own_page, record->label, request.product_name, request.address, background);
 
     GtkWindow* parent = nullptr;
     if (request.definition.parent) {
@@ -179,7 +192,9 @@ void GtkBackend::deliver_event(GdkEvent* event) {
 }
 
 void GtkBackend::deliver_page_message(GtkWindowRecord& window, std::string body) {
-    if (receiver_ == nullptr) return;
+    // The program's own pages call nothing; the bridge that every page gets
+    // is not theirs to use.
+    if (receiver_ == nullptr || window.own_page->shown() != OwnPageView::Kind::none) return;
     // The calling page is the web view's current address, never what the
     // message says about itself.
     const gchar* address = webkit_web_view_get_uri(window.view);

@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""Runs Velmo under Xvfb through a page that cannot be shown and writes what
+was observed to a JSON file that check_page_trouble.py reads.
+
+crash:        the page loads; its web process is killed again and again;
+              each time the page should come back with its bridge answering,
+              until the program stops reloading it.
+unreachable:  the page server is not running when the program starts; the
+              window's text is copied as a user would (select all, copy),
+              then the server starts and "Try again" is pressed.
+tls:          the page goes on to an https page whose certificate nothing
+              trusts; the error page should say so, and "Try again" should
+              fail the same way: the certificate is never accepted.
+network_back: as unreachable, in a network of the test's own (a new user
+              and network namespace, loopback only, no route out); once the
+              server runs, a default route is added, and the program should
+              try again by itself. Skipped (status 77) where namespaces or
+              the `ip` tool are not available."""
+
+import argparse
+import json
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from desktop import Desktop  # noqa: E402
+from page_server import PageServer, Reports  # noqa: E402
+from run_session import WINDOW_TITLE, find_window  # noqa: E402
+
+ALLOWED_RELOADS = 3  # the program's limit within a minute
+WEB_PROCESS_NAME = "WebKitWebProces"  # the kernel keeps 15 characters
+SKIPPED = 77
+TLS_FILES = tuple(str(pathlib.Path(__file__).resolve().parent / "tls" / name)
+                  for name in ("untrusted_cert.pem", "untrusted_key.pem"))
+OWN_NETWORK_MARK = "VELMO_E2E_OWN_NETWORK"
+
+
+def ready_reports(reports):
+    return [item["report"] for item in reports.all() if item["report"].get("kind") == "ready"]
+
+
+def wait_for_ready(reports, count, program, timeout):
+    """Waits until the page has said "ready" `count` times in all."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and program.poll() is None:
+        if len(ready_reports(reports)) >= count:
+            return True
+        time.sleep(0.1)
+    return len(ready_reports(reports)) >= count
+
+
+def web_processes(root_pid):
+    """The WebKit web processes among the descendants of root_pid."""
+    parents, names = {}, {}
+    for entry in pathlib.Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            stat = (entry / "stat").read_text()
+        except OSError:
+            continue
+        # pid (comm) state ppid ...: comm may hold spaces and parentheses.
+        name = stat[stat.index("(") + 1:stat.rindex(")")]
+        parents[int(entry.name)] = int(stat[stat.rindex(")") + 2:].split()[1])
+        names[int(entry.name)] = name
+    found = []
+    for pid in parents:
+        ancestor = parents.get(pid)
+        while ancestor not in (None, 0, 1, root_pid):
+            ancestor = parents.get(ancestor)
+        if ancestor == root_pid and names[pid].startswith(WEB_PROCESS_NAME):
+            found.append(pid)
+    return found
+
+
+def kill_web_processes(root_pid):
+    killed = web_processes(root_pid)
+    for pid in killed:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    return killed
+
+
+def app_requests(server):
+    return sum(1 for line in server.requests if line.startswith("GET /app/ "))
+
+
+def copy_window_text(desktop, window, read_selection):
+    """Selects everything in the window and copies it, as a user would with
+    the keyboard; returns what the clipboard then holds."""
+    desktop.run("xdotool", "windowfocus", "--sync", window)
+    desktop.run("xdotool", "key", "--clearmodifiers", "ctrl+a")
+    desktop.run("xdotool", "key", "--clearmodifiers", "ctrl+c")
+    time.sleep(0.2)
+    return desktop.run(read_selection, "CLIPBOARD").stdout
+
+
+def close(desktop, close_window, window, program, results):
+    if window is not None:
+        desktop.run(close_window, window)
+    try:
+        results["exit_code"] = program.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        results["exit_code"] = None
+
+
+def crash_case(args, desktop, program, results):
+    reports = results["_reports"]
+    with PageServer(args.port, mode="recovery", reports=reports) as server:
+        results["first_load"] = wait_for_ready(reports, 1, program, 40)
+        window = find_window(desktop, WINDOW_TITLE, 10)
+        results["kills"] = []
+        for attempt in range(1, ALLOWED_RELOADS + 1):
+            killed = kill_web_processes(program.pid)
+            reloaded = wait_for_ready(reports, attempt + 1, program, 30)
+            results["kills"].append({"killed": len(killed), "reloaded": reloaded})
+        # One more within the minute: the page is no longer reloaded.
+        requests_before = app_requests(server)
+        killed = kill_web_processes(program.pid)
+        time.sleep(5)
+        results["kill_past_limit"] = {
+            "killed": len(killed),
+            "new_ready": len(ready_reports(reports)) - (ALLOWED_RELOADS + 1),
+            "new_requests": app_requests(server) - requests_before,
+        }
+        desktop.screenshot(pathlib.Path(args.out) / "process_ended.png")
+        results["running_after_limit"] = program.poll() is None
+        close(desktop, args.close_window, window, program, results)
+
+
+def unreachable_case(args, desktop, program, results):
+    reports = results["_reports"]
+    window = find_window(desktop, WINDOW_TITLE, 20)
+    results["error_page_text"] = wait_for_error_page(desktop, window, args.read_selection, 30)
+    results["expected_address"] = f"http://127.0.0.1:{args.port}/app/"
+    desktop.screenshot(pathlib.Path(args.out) / "error_page.png")
+    with PageServer(args.port, mode="recovery", reports=reports) as server:
+        # Nothing loads by itself once the server is back: only the button.
+        time.sleep(1.5)
+        results["requests_before_try_again"] = app_requests(server)
+        if window is not None:
+            press_try_again(desktop, window)
+        results["loaded_after_try_again"] = wait_for_ready(reports, 1, program, 30)
+        close(desktop, args.close_window, window, program, results)
+
+
+def wait_for_error_page(desktop, window, read_selection, timeout):
+    text = ""
+    deadline = time.monotonic() + timeout
+    while window is not None and time.monotonic() < deadline and "Try again" not in text:
+        time.sleep(0.5)
+        text = copy_window_text(desktop, window, read_selection)
+    return text
+
+
+def press_try_again(desktop, window):
+    """The button is the page's one focusable element: Tab, then Return."""
+    desktop.run("xdotool", "windowfocus", "--sync", window)
+    desktop.run("xdotool", "key", "--clearmodifiers", "Tab")
+    desktop.run("xdotool", "key", "--clearmodifiers", "Return")
+
+
+def tls_case(args, desktop, program, results):
+    reports = results["_reports"]
+    with PageServer(0, mode="recovery", reports=reports, tls=TLS_FILES) as untrusted, \
+            PageServer(args.port, mode="tls_hop", reports=reports, other_origin=untrusted.address()):
+        results["expected_address"] = untrusted.address()
+        window = find_window(desktop, WINDOW_TITLE, 20)
+        results["error_page_text"] = wait_for_error_page(desktop, window, args.read_selection, 30)
+        desktop.screenshot(pathlib.Path(args.out) / "tls_error_page.png")
+        if window is not None:
+            press_try_again(desktop, window)
+            time.sleep(3)
+            results["text_after_try_again"] = copy_window_text(desktop, window, args.read_selection)
+        results["untrusted_requests"] = list(untrusted.requests)
+        close(desktop, args.close_window, window, program, results)
+
+
+def network_back_case(args, desktop, program, results):
+    reports = results["_reports"]
+    window = find_window(desktop, WINDOW_TITLE, 20)
+    results["error_page_text"] = wait_for_error_page(desktop, window, args.read_selection, 30)
+    with PageServer(args.port, mode="recovery", reports=reports) as server:
+        time.sleep(1.5)
+        results["requests_before_network"] = app_requests(server)
+        subprocess.run(["ip", "route", "add", "default", "dev", "lo"], check=True)
+        results["loaded_after_network"] = wait_for_ready(reports, 1, program, 30)
+        close(desktop, args.close_window, window, program, results)
+
+
+def skip(out, reason):
+    """Says so in the results, which the checks then skip too."""
+    out.mkdir(parents=True, exist_ok=True)
+    (out / "results.json").write_text(json.dumps({"skipped": reason}))
+    print(f"skipped: {reason}")
+    return SKIPPED
+
+
+def run_in_own_network(out):
+    """Runs this script again in a network of its own, with only loopback
+    up and no route out: GIO's network monitor reads it as no network."""
+    if shutil.which("unshare") is None or shutil.which("ip") is None:
+        return skip(out, "unshare or ip is missing")
+    if subprocess.run(["unshare", "-rn", "true"], capture_output=True, check=False).returncode != 0:
+        return skip(out, "no network namespace can be made here")
+    script = f'ip link set lo up && exec "{sys.executable}" "$@"'
+    return subprocess.run(["unshare", "-rn", "sh", "-c", script, "sh", __file__, *sys.argv[1:]],
+                          env={**os.environ, OWN_NETWORK_MARK: "1"}, check=False).returncode
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=("crash", "unreachable", "tls", "network_back"))
+    parser.add_argument("--velmo", required=True)
+    parser.add_argument("--close-window", required=True)
+    parser.add_argument("--read-selection", required=True)
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    if args.case == "network_back" and os.environ.get(OWN_NETWORK_MARK) != "1":
+        return run_in_own_network(pathlib.Path(args.out))
+    out = pathlib.Path(args.out)
+    out.mkdir(parents=True, exist_ok=True)
+    reports = Reports()
+    results = {"_reports": reports, "exit_code": None}
+
+    with Desktop() as desktop:
+        env = desktop.env()
+        if args.case == "network_back":
+            # GIO's monitor of the kernel's routes, which the namespace gives
+            # the test; not one that asks a network manager of the machine.
+            env["GIO_USE_NETWORK_MONITOR"] = "netlink"
+        stderr = open(out / "velmo.stderr", "wb")
+        program = subprocess.Popen([args.velmo], env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=stderr)
+        cases = {"crash": crash_case, "unreachable": unreachable_case, "tls": tls_case,
+                 "network_back": network_back_case}
+        try:
+            cases[args.case](args, desktop, program, results)
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+            stderr.close()
+
+    del results["_reports"]
+    results["reports"] = [item["report"] for item in reports.all()]
+    results["stderr"] = (out / "velmo.stderr").read_text(errors="replace")
+    (out / "results.json").write_text(json.dumps(results, indent=2))
+    print(json.dumps({key: value for key, value in results.items() if key != "stderr"}, indent=1))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
