@@ -147,6 +147,11 @@ struct UrlAssembler {
             if (!bracketed && host.empty() && !special && (raw.userinfo || !raw.host_and_port.empty())) {
                 return UrlParseError{"credentials or a port without a host"};
             }
+            const std::size_t host_end = bracketed ? raw.host_and_port.find(']') + 1 : 0;
+            const bool port_given = raw.host_and_port.find(':', host_end) != std::string::npos;
+            if (url.scheme_ == "file" && (raw.userinfo || port_given)) {
+                return UrlParseError{"credentials or a port in a file address"};
+            }
             std::variant<std::string, UrlParseError> parsed_host =
                 (url.scheme_ == "file" && host.empty()) ? std::string()
                 : special                               ? parse_special_host(host, bracketed)

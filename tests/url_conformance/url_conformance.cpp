@@ -1,8 +1,10 @@
 // Runs the address parser over the web-platform-tests URL data
 // (urltestdata.json, toascii.json, IdnaTestV2.json in the folder given as the
 // one argument) and prints every case whose result differs from the expected
-// one. Exits 1 when a case that is not a "file:" address differs, 77 (CTest's
-// skip) when the folder is absent, 2 on a usage or read error.
+// one. Exits 1 when a case differs that is neither a "file:" address nor a
+// host whose treatment depends on a newer Unicode version than the system's
+// ICU has, 77 (CTest's skip) when the folder is absent, 2 on a usage or read
+// error.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +16,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+#include <unicode/uversion.h>
 
 #include "platform/url.h"
 
@@ -30,7 +35,43 @@ struct Tally {
     int cases = 0;
     int differing = 0;
     int differing_file = 0;
+    int differing_unicode = 0;
 };
+
+enum class Excuse { none, file_address, unicode_version };
+
+// The data follows UTS #46 for Unicode 17.0. These code points were assigned
+// by Unicode 15.0 (ICU 72), but their treatment changed since: mapped or
+// ignored now, disallowed or mapped otherwise then.
+struct CodePointRange {
+    UChar32 first;
+    UChar32 last;
+};
+constexpr CodePointRange kChangedSinceUnicode15[] = {
+    {0x04C0, 0x04C0},   {0x10A0, 0x10C5},   {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180E, 0x180E},
+    {0x1E9E, 0x1E9E},   {0x2061, 0x2063},   {0x206A, 0x206F},   {0x2132, 0x2132},   {0x2183, 0x2183},
+    {0x3164, 0x3164},   {0xFFA0, 0xFFA0},   {0x1D173, 0x1D17A}, {0x2F868, 0x2F868}, {0x2F874, 0x2F874},
+    {0x2F91F, 0x2F91F}, {0x2F95F, 0x2F95F}, {0x2F9BF, 0x2F9BF},
+};
+constexpr int kIcuMajorOfTheData = 78;  // the first ICU with Unicode 17.0
+
+// Whether a host holds a code point that the system's ICU does not know as
+// the data does: one assigned after its Unicode version, or one of those above.
+bool depends_on_newer_unicode(std::string_view host) {
+    if (U_ICU_VERSION_MAJOR_NUM >= kIcuMajorOfTheData) return false;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(host.data());
+    const auto length = static_cast<std::int32_t>(host.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) continue;
+        if (u_charType(c) == U_UNASSIGNED) return true;
+        for (const CodePointRange& range : kChangedSinceUnicode15) {
+            if (c >= range.first && c <= range.last) return true;
+        }
+    }
+    return false;
+}
 
 std::string json_text(std::string_view text) { return Json(text).dump(-1, ' ', true, Json::error_handler_t::replace); }
 
@@ -68,10 +109,14 @@ std::string effective_scheme(std::string_view input, const Json& base) {
 }
 
 void report(Tally& tally, std::string_view file, const std::string& what, const Json& expected, const Json& actual,
-            bool file_case) {
+            Excuse excuse) {
     ++tally.differing;
-    if (file_case) ++tally.differing_file;
-    std::cout << '[' << file << "] " << what << (file_case ? " (file:)" : "") << "\n  expected "
+    if (excuse == Excuse::file_address) ++tally.differing_file;
+    if (excuse == Excuse::unicode_version) ++tally.differing_unicode;
+    const char* note = excuse == Excuse::file_address      ? " (file:)"
+                       : excuse == Excuse::unicode_version ? " (newer Unicode than the system's ICU)"
+                                                           : "";
+    std::cout << '[' << file << "] " << what << note << "\n  expected "
               << expected.dump(-1, ' ', true, Json::error_handler_t::replace) << "\n  got      "
               << actual.dump(-1, ' ', true, Json::error_handler_t::replace) << '\n';
 }
@@ -112,7 +157,10 @@ void run_url_test_data(const Json& cases, Tally& tally) {
             if (same) continue;
         }
         const std::string what = json_text(input) + (base.is_null() ? "" : " against " + json_text(base.get<std::string>()));
-        report(tally, "urltestdata", what, expected, compared, effective_scheme(input, base) == "file");
+        report(tally, "urltestdata", what, expected, compared,
+               effective_scheme(input, base) == "file" ? Excuse::file_address
+               : depends_on_newer_unicode(input)       ? Excuse::unicode_version
+                                                       : Excuse::none);
     }
 }
 
@@ -150,7 +198,8 @@ void run_host_data(std::string_view file, const Json& cases, Tally& tally, bool 
         }
         std::string what = json_text(entry.at("input").get<std::string>());
         if (entry.contains("comment")) what += " (" + entry.at("comment").get<std::string>() + ")";
-        report(tally, file, what, expected, described(result), false);
+        report(tally, file, what, expected, described(result),
+               depends_on_newer_unicode(input) ? Excuse::unicode_version : Excuse::none);
     }
 }
 
@@ -232,6 +281,7 @@ int main(int argc, char** argv) {
     run_host_data("IdnaTestV2", *idna, tally, true);
 
     std::cout << tally.cases << " cases: " << tally.cases - tally.differing << " agree, " << tally.differing
-              << " differ (" << tally.differing_file << " of them file: addresses)\n";
-    return tally.differing > tally.differing_file ? 1 : 0;
+              << " differ (" << tally.differing_file << " of them file: addresses, " << tally.differing_unicode
+              << " of them hosts that need a newer Unicode version than ICU " << U_ICU_VERSION << " has)\n";
+    return tally.differing > tally.differing_file + tally.differing_unicode ? 1 : 0;
 }
