@@ -140,7 +140,9 @@ struct UrlAssembler {
             // An IPv6 literal is read from the input as written: GUri decodes
             // escapes in it, which no IPv6 address may hold.
             const bool bracketed = raw.host_and_port.starts_with('[');
-            if (bracketed && raw.host_and_port.find(']') == std::string::npos) return UrlParseError{"unclosed IPv6 address"};
+            if (bracketed && raw.host_and_port.find(']') == std::string::npos) {
+                return UrlParseError{"unclosed IPv6 address"};
+            }
             const std::string_view host =
                 bracketed ? std::string_view(raw.host_and_port).substr(1, raw.host_and_port.find(']') - 1)
                           : std::string_view(*raw.host);
@@ -176,7 +178,9 @@ struct UrlAssembler {
             url.path_ = url_text::percent_encode(path, EncodeSet::c0_control);
             // A space just before the query or the fragment is escaped, so that
             // the text does not end in a space once those are taken away.
-            if (url.path_.ends_with(' ') && (raw.query || raw.fragment)) url.path_.replace(url.path_.size() - 1, 1, "%20");
+            if (url.path_.ends_with(' ') && (raw.query || raw.fragment)) {
+                url.path_.replace(url.path_.size() - 1, 1, "%20");
+            }
         }
         if (raw.query) {
             url.query_ = url_text::percent_encode(*raw.query,

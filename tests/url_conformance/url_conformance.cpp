@@ -156,7 +156,8 @@ void run_url_test_data(const Json& cases, Tally& tally) {
             }
             if (same) continue;
         }
-        const std::string what = json_text(input) + (base.is_null() ? "" : " against " + json_text(base.get<std::string>()));
+        const std::string what =
+            json_text(input) + (base.is_null() ? "" : " against " + json_text(base.get<std::string>()));
         report(tally, "urltestdata", what, expected, compared,
                effective_scheme(input, base) == "file" ? Excuse::file_address
                : depends_on_newer_unicode(input)       ? Excuse::unicode_version
@@ -190,12 +191,12 @@ void run_host_data(std::string_view file, const Json& cases, Tally& tally, bool 
         const UrlParseResult result = Url::parse("https://" + input + "/x");
         const Url* url = std::get_if<Url>(&result);
         const Json& output = entry.at("output");
-        Json expected = output.is_null() ? Json{{"failure", true}} : Json{{"href", "https://" + output.get<std::string>() + "/x"}};
-        if (output.is_null() ? url == nullptr
-                             : url && url->text() == "https://" + output.get<std::string>() + "/x" &&
-                                   url->host() == output && url->path() == "/x") {
-            continue;
-        }
+        const std::string expected_href = output.is_null() ? "" : "https://" + output.get<std::string>() + "/x";
+        const bool agrees = output.is_null() ? url == nullptr
+                                             : url && url->text() == expected_href && url->host() == output &&
+                                                   url->path() == "/x";
+        if (agrees) continue;
+        const Json expected = output.is_null() ? Json{{"failure", true}} : Json{{"href", expected_href}};
         std::string what = json_text(entry.at("input").get<std::string>());
         if (entry.contains("comment")) what += " (" + entry.at("comment").get<std::string>() + ")";
         report(tally, file, what, expected, described(result),

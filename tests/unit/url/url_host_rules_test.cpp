@@ -43,6 +43,7 @@ TEST(UrlHostRules, InternationalHostsAreConvertedByUts46) {
         {"https://velmo.quorbell.test\uFF0E/", "https://velmo.quorbell.test./"},
         {"https://velmo.quorbell.test%E3%80%82/", "https://velmo.quorbell.test./"},
         {"https://velmo.quorbell.test./", "https://velmo.quorbell.test./"},
+        {"https://\u3002/", "https://./"},
         {"https://fa\u00DF.de/", "https://xn--fa-hia.de/"},        // non-transitional: ß is kept
         {"https://\u0DC1\u0DCA\u200D\u0DBB\u0DD3/", "https://xn--10cl1a0b660p/"},  // joiner after a virama
         {"https://\u0646\u0627\u0645\u0647\u200C\u0627\u06CC/", "https://xn--mgba3gch31f060k/"},
@@ -64,7 +65,8 @@ TEST(UrlHostRules, InternationalHostsAreConvertedByUts46) {
 TEST(UrlHostRules, LookAlikeHostsDoNotShareTheFrontendsOrigin) {
     const UrlParseResult frontend = Url::parse("https://velmo.quorbell.test/app/");
     ASSERT_TRUE(std::holds_alternative<Url>(frontend));
-    for (const std::string_view input : {"https://velmo.quorbell.test\u3002/", "https://velmo.quorbell.test%E3%80%82/"}) {
+    for (const std::string_view input :
+         {"https://velmo.quorbell.test\u3002/", "https://velmo.quorbell.test%E3%80%82/"}) {
         const UrlParseResult result = Url::parse(input);
         ASSERT_TRUE(std::holds_alternative<Url>(result)) << input;
         EXPECT_FALSE(std::get<Url>(result).same_origin(std::get<Url>(frontend))) << input;
