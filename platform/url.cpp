@@ -32,6 +32,8 @@ struct RawParts {
     std::string scheme;
     std::optional<std::string> userinfo;
     std::optional<std::string> host;
+    // What follows the userinfo in the authority, exactly as the input wrote it.
+    std::string host_and_port;
     int port = -1;
     std::optional<std::string> path;
     std::optional<std::string> query;
@@ -44,11 +46,16 @@ struct RawParts {
 // "%25", which it leaves alone, and a NUL anywhere and a ";" in the authority
 // as escapes; `unescaped_from_guri` then gives each part back exactly as the
 // input wrote it, and the Standard's rules are applied to that.
-std::string escaped_for_guri(std::string_view text) {
+// Where the authority of `text` lies (empty at the end without one).
+std::pair<std::size_t, std::size_t> authority_bounds(std::string_view text) {
     const std::size_t colon = text.find(':');
     const bool has_authority = colon != std::string_view::npos && text.substr(colon + 1).starts_with("//");
     const std::size_t authority_start = has_authority ? colon + 3 : text.size();
-    const std::size_t authority_end = std::min(text.find_first_of("/?#", authority_start), text.size());
+    return {authority_start, std::min(text.find_first_of("/?#", authority_start), text.size())};
+}
+
+std::string escaped_for_guri(std::string_view text) {
+    const auto [authority_start, authority_end] = authority_bounds(text);
     std::string escaped;
     escaped.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -93,6 +100,12 @@ std::variant<RawParts, UrlParseError> split(std::string_view text) {
     parts.scheme = scheme ? scheme : "";
     parts.userinfo = unescaped_from_guri(userinfo);
     parts.host = unescaped_from_guri(host);
+    if (parts.host) {
+        const auto [authority_start, authority_end] = authority_bounds(text);
+        const std::string_view authority = text.substr(authority_start, authority_end - authority_start);
+        const std::size_t at = authority.rfind('@');
+        parts.host_and_port = authority.substr(at == std::string_view::npos ? 0 : at + 1);
+    }
     parts.path = unescaped_from_guri(path);
     parts.query = unescaped_from_guri(query);
     parts.fragment = unescaped_from_guri(fragment);
@@ -124,9 +137,23 @@ struct UrlAssembler {
         const bool special = url_text::is_special_scheme(url.scheme_);
 
         if (raw.host) {
-            const std::string_view host = *raw.host;
-            // GUri has already taken the brackets off an IPv6 literal; only those hold ":".
-            const bool bracketed = host.find(':') != std::string_view::npos;
+            // An IPv6 literal is read from the input as written: GUri decodes
+            // escapes in it, which no IPv6 address may hold.
+            const bool bracketed = raw.host_and_port.starts_with('[');
+            if (bracketed && raw.host_and_port.find(']') == std::string::npos) {
+                return UrlParseError{"unclosed IPv6 address"};
+            }
+            const std::string_view host =
+                bracketed ? std::string_view(raw.host_and_port).substr(1, raw.host_and_port.find(']') - 1)
+                          : std::string_view(*raw.host);
+            if (!bracketed && host.empty() && !special && (raw.userinfo || !raw.host_and_port.empty())) {
+                return UrlParseError{"credentials or a port without a host"};
+            }
+            const std::size_t host_end = bracketed ? raw.host_and_port.find(']') + 1 : 0;
+            const bool port_given = raw.host_and_port.find(':', host_end) != std::string::npos;
+            if (url.scheme_ == "file" && (raw.userinfo || port_given)) {
+                return UrlParseError{"credentials or a port in a file address"};
+            }
             std::variant<std::string, UrlParseError> parsed_host =
                 (url.scheme_ == "file" && host.empty()) ? std::string()
                 : special                               ? parse_special_host(host, bracketed)
@@ -149,6 +176,11 @@ struct UrlAssembler {
             url.path_ = url_text::remove_dot_segments(encoded);
         } else {
             url.path_ = url_text::percent_encode(path, EncodeSet::c0_control);
+            // A space just before the query or the fragment is escaped, so that
+            // the text does not end in a space once those are taken away.
+            if (url.path_.ends_with(' ') && (raw.query || raw.fragment)) {
+                url.path_.replace(url.path_.size() - 1, 1, "%20");
+            }
         }
         if (raw.query) {
             url.query_ = url_text::percent_encode(*raw.query,
@@ -288,8 +320,29 @@ UrlParseResult Url::resolve(std::string_view reference) const {
 
 std::optional<std::uint16_t> Url::port_or_default() const { return port_ ? port_ : default_port(scheme_); }
 
+namespace {
+
+// The http(s) address that a "blob:" address is made from, if it is one.
+std::optional<Url> blob_inner_address(const Url& url) {
+    if (url.scheme() != "blob") return std::nullopt;
+    UrlParseResult inner = Url::parse(url.path());
+    Url* address = std::get_if<Url>(&inner);
+    if (!address || (address->scheme() != "http" && address->scheme() != "https")) return std::nullopt;
+    return std::move(*address);
+}
+
+}  // namespace
+
 bool Url::same_origin(const Url& other) const {
+    if (const std::optional<Url> inner = blob_inner_address(*this)) return inner->same_origin(other);
+    if (const std::optional<Url> inner = blob_inner_address(other)) return same_origin(*inner);
     return scheme_ == other.scheme_ && host_ == other.host_ && port_or_default() == other.port_or_default();
+}
+
+std::string Url::origin() const {
+    if (const std::optional<Url> inner = blob_inner_address(*this)) return inner->origin();
+    if (!url_text::is_special_scheme(scheme_) || scheme_ == "file") return "null";
+    return scheme_ + "://" + host_ + (port_ ? ':' + std::to_string(*port_) : std::string());
 }
 
 }  // namespace velmo::platform

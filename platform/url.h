@@ -32,7 +32,13 @@ public:
     UrlParseResult resolve(std::string_view reference) const;
 
     // Same scheme, host and port, a missing port read as the scheme's default.
+    // A "blob:" address stands for the http(s) address inside it.
     bool same_origin(const Url& other) const;
+
+    // The origin as browsers write it: "scheme://host[:port]" for http, https,
+    // ws, wss and ftp, that of the address inside a "blob:" address when it is
+    // http or https, and "null" for any other address.
+    std::string origin() const;
 
     const std::string& text() const { return text_; }
     const std::string& scheme() const { return scheme_; }

@@ -5,11 +5,11 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/url.h"
+#include "platform/url_idna.h"
 #include "platform/url_text.h"
 
 namespace velmo::platform {
@@ -38,19 +38,6 @@ bool is_forbidden_host_char(char c) {
 bool is_forbidden_domain_char(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7f || c == '%' || is_forbidden_host_char(c);
-}
-
-bool is_ascii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
-void lowercase_ascii(std::string& text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
 }
 
 // One part of an IPv4 address: decimal, octal with a leading "0", or
@@ -157,29 +144,17 @@ HostResult parse_ipv6(std::string_view host) {
     return text + ']';
 }
 
-struct GFreeString {
-    void operator()(char* text) const { g_free(text); }
-};
-
 }  // namespace
 
 HostResult parse_special_host(std::string_view host, bool bracketed_ipv6) {
     if (bracketed_ipv6) return parse_ipv6(host);
     if (host.empty()) return UrlParseError{"empty host"};
-    std::string domain = url_text::percent_decode(host);
-    // GLib's conversion reads a C string and would silently drop what follows a NUL.
-    if (domain.find('\0') != std::string::npos) return host_error("forbidden character 0x00", host);
-    if (!is_ascii(domain)) {
-        // GLib's conversion requires UTF-8: given other bytes it reads past the
-        // end of the text or hands them back unchanged.
-        if (!g_utf8_validate(domain.data(), static_cast<gssize>(domain.size()), nullptr)) {
-            return host_error("invalid UTF-8", host);
-        }
-        std::unique_ptr<char, GFreeString> ascii{g_hostname_to_ascii(domain.c_str())};
-        if (!ascii) return host_error("invalid international domain name", host);
-        domain = ascii.get();
-    }
-    lowercase_ascii(domain);
+    const std::string decoded = url_text::percent_decode(host);
+    // Bytes that are not UTF-8 would be read as U+FFFD, which no domain may hold.
+    if (!g_utf8_validate_len(decoded.data(), decoded.size(), nullptr)) return host_error("invalid UTF-8", host);
+    std::variant<std::string, UrlParseError> converted = domain_to_ascii(decoded);
+    if (auto* error = std::get_if<UrlParseError>(&converted)) return std::move(*error);
+    const std::string& domain = std::get<std::string>(converted);
     if (domain.empty()) return UrlParseError{"empty host"};
     for (const char c : domain) {
         if (is_forbidden_domain_char(c)) {

@@ -18,7 +18,7 @@ bool in_set(unsigned char byte, EncodeSet set) {
         case EncodeSet::fragment: return among(" \"<>`");
         case EncodeSet::query: return among(" \"#<>");
         case EncodeSet::special_query: return among(" \"#<>'");
-        case EncodeSet::path: return among(" \"#<>?`{}");
+        case EncodeSet::path: return among(" \"#<>?^`{}");
         case EncodeSet::userinfo: return among(" \"#<>?`{}/:;=@[\\]^|");
         case EncodeSet::c0_control: break;
     }

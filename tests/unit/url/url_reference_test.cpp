@@ -16,7 +16,9 @@ namespace {
 
 // Inputs where the parser still departs from the URL Standard.
 const std::set<std::string> kKnownParseDifferences = {
-    // GLib's punycode decoder accepts labels that the Standard refuses.
+    // The table's Node predates the Standard's rule that a host written all in
+    // ASCII is only lowercased, its "xn--" labels kept even when they do not
+    // decode; the parser follows the rule (and the web-platform-tests data).
     "https://xn--a.com/",
 };
 
