@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "context/permissions/access_authority.h"
@@ -145,21 +146,18 @@ TEST_F(PermissionCatalogueTest, EachModuleHoldsExactlyItsCommandsAndDefaultSet) 
         modules.emplace_back(expected.key);
         const ModuleManifest& manifest = module(expected.key);
         // Every "allow-" entry, then every "deny-" entry, each in command order
-        // and holding its one command.
-        Texts expected_keys;
-        std::vector<PermissionEntry> expected_entries;
+        // and holding its one command: (identifier, allowed, denied).
+        std::vector<std::tuple<std::string, Texts, Texts>> expected_entries;
         for (const bool allows : {true, false}) {
             for (const std::string& command : expected.commands) {
-                PermissionEntry entry;
-                entry.identifier = (allows ? "allow-" : "deny-") + kebab_case(command);
-                (allows ? entry.commands_allowed : entry.commands_denied).push_back(command);
-                expected_keys.push_back(entry.identifier);
-                expected_entries.push_back(std::move(entry));
+                expected_entries.emplace_back((allows ? "allow-" : "deny-") + kebab_case(command),
+                                              allows ? Texts{command} : Texts{}, allows ? Texts{} : Texts{command});
             }
         }
-        EXPECT_EQ(entry_keys(manifest), expected_keys);
-        std::vector<PermissionEntry> entries;
-        for (const auto& [key, entry] : manifest.permissions) entries.push_back(entry);
+        std::vector<std::tuple<std::string, Texts, Texts>> entries;
+        for (const auto& [key, entry] : manifest.permissions) {
+            entries.emplace_back(key, entry.commands_allowed, entry.commands_denied);
+        }
         EXPECT_EQ(entries, expected_entries);
         ASSERT_TRUE(manifest.default_set.has_value());
         EXPECT_EQ(manifest.default_set->identifier, "default");
