@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "context/application_context.h"
+#include "context/frontend_url.h"
 
 namespace velmo::context {
 

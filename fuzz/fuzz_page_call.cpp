@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "context/config/make_app_config.h"
+#include "context/frontend_url.h"
 #include "context/permissions/access_authority.h"
 #include "fuzz/fuzz_require.h"
 #include "platform/url.h"

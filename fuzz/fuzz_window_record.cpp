@@ -1,5 +1,5 @@
-// The window-record JSON reader. A record that is read must be valid JSON,
-// and its value, written out again by the JSON library, must read into the
+// The window-record JSON reader. A record that is read must be valid JSON
+// without a NUL byte, and its value, written out again by the JSON library, must read into the
 // same window definition: what the reader takes from a record depends on the
 // value alone, not on how the text spells it.
 #include <cstddef>
@@ -31,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const WindowDefinition& definition = std::get<WindowDefinition>(result);
+    // The JSON library stops at a NUL byte; a record read with one would have
+    // had its tail ignored.
+    require(text.find('\0') == std::string_view::npos, "a record that is read holds no NUL byte");
     const nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
     require(!value.is_discarded() && value.is_object(), "a record that is read is a JSON object");
 

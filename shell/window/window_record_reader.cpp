@@ -52,6 +52,12 @@ WindowRecordResult read_window_record(std::string_view json_text) {
         return error(std::to_string(json_text.size()) + " bytes exceed the limit of " +
                      std::to_string(kMaxWindowRecordBytes));
     }
+    // The JSON parser takes a NUL byte for the end of its input and would
+    // quietly ignore whatever follows it. JSON allows none anywhere (inside a
+    // string only as the escape \u0000), so any NUL byte is refused here.
+    if (const std::size_t nul = json_text.find('\0'); nul != std::string_view::npos) {
+        return error("invalid JSON: NUL byte at offset " + std::to_string(nul));
+    }
     nlohmann::json record;
     try {
         record = parse_strictly(json_text);

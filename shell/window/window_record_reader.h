@@ -24,8 +24,8 @@ inline constexpr std::size_t kMaxWindowRecordBytes = 256 * 1024;
 // whose keys are the fields' keys or their other spellings, matched exactly.
 // Missing fields keep their defaults (the title is the shell's default
 // title); null leaves an optional field absent. An unknown key, a field given
-// twice under any spellings, a key repeated within an object, or a value of
-// the wrong form is an error.
+// twice under any spellings, a key repeated within an object, a value of the
+// wrong form, or a NUL byte anywhere in the text is an error.
 WindowRecordResult read_window_record(std::string_view json_text);
 
 }  // namespace velmo::shell

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,6 +62,63 @@ TEST(ContextRelease, TheRecordReleasesTheWindowIconBeforeTheAppIconBytes) {
     EXPECT_EQ(FreedBuffers::count(freed, pixels), 1U);
     EXPECT_EQ(FreedBuffers::count(freed, encoded), 1U);
     EXPECT_LT(FreedBuffers::position(freed, pixels), FreedBuffers::position(freed, encoded));
+}
+
+// Boxes the real provider; the test recognises the box when it is freed.
+class MarkedAssetSource final : public AssetSource {
+public:
+    explicit MarkedAssetSource(AssetProvider inner) : inner_(std::move(inner)) {}
+    void on_setup(SetupTarget& application) override { inner_.on_setup(application); }
+    std::optional<std::vector<std::uint8_t>> get_asset(std::string_view key) const override {
+        return inner_.get_asset(key);
+    }
+    std::span<const AssetEntry> list_assets() const override { return inner_.list_assets(); }
+    ContentHashSequence content_policy_hashes(std::string_view page_key) const override {
+        return inner_.content_policy_hashes(page_key);
+    }
+
+private:
+    AssetProvider inner_;
+};
+
+TEST(ContextRelease, TheRecordReleasesEachMemberInItsOrder) {
+    const void* pixels = nullptr;
+    const void* asset_box = nullptr;
+    ContextBuildInputs inputs = inputs_with_icon(pixels);
+    inputs.make_asset_provider = [&asset_box](AssetTable table) {
+        auto source = std::make_unique<MarkedAssetSource>(make_asset_provider(std::move(table)));
+        asset_box = source.get();
+        return AssetProvider(std::move(source));
+    };
+    std::optional<ApplicationContext> context(build_application_context(make_empty_asset_table(), inputs));
+    context->app_icon_bytes = std::vector<std::uint8_t>(1024, 0x01);
+
+    // One buffer that each member owns, in the order the members are released.
+    const ModuleManifest* root_module = context->access_authority.catalogue.find("core");
+    ASSERT_NE(root_module, nullptr);
+    ASSERT_TRUE(root_module->default_set.has_value());
+    const std::pair<const char*, const void*> members[] = {
+        {"config", context->config.application.windows.data()},
+        {"asset_provider", asset_box},
+        {"default_window_icon", pixels},
+        {"app_icon_bytes", context->app_icon_bytes->data()},
+        {"package_identity", context->package_identity.description.data()},
+        {"access_authority", root_module->default_set->members.data()},
+    };
+
+    FreedBuffers recorder;
+    context.reset();
+    const std::vector<const void*> freed = recorder.stop();
+
+    long previous = -1;
+    for (const auto& [name, buffer] : members) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(FreedBuffers::count(freed, buffer), 1U);
+        const long position = FreedBuffers::position(freed, buffer);
+        EXPECT_GT(position, previous) << "released before the member listed ahead of it";
+        previous = position;
+    }
 }
 
 TEST(ContextRelease, AMovedRecordReleasesItsBuffersOnlyOnce) {

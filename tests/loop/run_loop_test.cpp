@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "context/assets/asset_provider.h"
+#include "context/frontend_url.h"
 #include "loop_harness.h"
 #include "platform/panic.h"
 #include "shell/command_module.h"

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "context/frontend_url.h"
 #include "platform/runtime_start.h"
 #include "shell/application.h"
 #include "shell/backend/headless/headless_backend.h"

@@ -40,7 +40,8 @@ protected:
     void SetUp() override {
         startup::AssemblyServices services;
         services.backend = headless::headless_factory(headless::HeadlessOptions{}, record_);
-        app_.emplace(startup::assemble_shell(make_builder(kKey, "bridge"), tests::program_context(), services));
+        app_.emplace(startup::assemble_shell(make_builder(kKey, "bridge"),
+                                             tests::program_context_with_frontend(kOwnPage), services));
         const auto created = create_window(app_->handle(), app_->manager().config.application.windows.at(0));
         ASSERT_TRUE(std::holds_alternative<WindowId>(created));
         window_ = std::get<WindowId>(created);

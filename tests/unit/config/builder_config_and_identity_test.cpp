@@ -8,6 +8,7 @@
 
 #include "context/build_application_context.h"
 #include "context/config/make_app_config.h"
+#include "context/frontend_url.h"
 
 namespace velmo::context {
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "context/config/make_app_config.h"
+#include "context/frontend_url.h"
 #include "context/icon/default_window_icon.h"
 #include "platform/panic.h"
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "context/permissions/access_authority.h"
@@ -56,42 +57,76 @@ TEST_F(PermissionCatalogueTest, IteratesModulesInKeyOrder) {
 
 struct ModuleCase {
     std::string_view key;
-    std::size_t entries;
-    std::string_view first_entry;
-    std::string_view last_entry;
+    // Every command, in the order of its entries.
+    Texts commands;
+    // The default set's members, in their stored order.
     Texts default_members;
 };
 
-TEST_F(PermissionCatalogueTest, EachModuleHasItsEntriesAndDefaultSet) {
-    const ModuleCase cases[] = {
-        {"core:app", 32, "allow-app-hide", "deny-version",
+// Each module's whole content, written from the modules' command lists.
+const std::vector<ModuleCase>& module_cases() {
+    static const std::vector<ModuleCase> cases = {
+        {"core:app",
+         {"app_hide", "app_show", "bundle_type", "default_window_icon", "exit", "fetch_data_store_identifiers",
+          "identifier", "name", "register_listener", "remove_data_store", "remove_listener", "set_app_theme",
+          "set_dock_visibility", "supports_multiple_windows", "usher_version", "version"},
          {"allow-version", "allow-name", "allow-usher-version", "allow-identifier",
           "allow-bundle-type", "allow-register-listener", "allow-remove-listener",
           "allow-supports-multiple-windows"}},
-        {"core:event", 8, "allow-emit", "deny-unlisten",
+        {"core:event",
+         {"emit", "emit_to", "listen", "unlisten"},
          {"allow-listen", "allow-unlisten", "allow-emit", "allow-emit-to"}},
-        {"core:image", 10, "allow-from-bytes", "deny-size",
+        {"core:image",
+         {"from_bytes", "from_path", "new", "rgba", "size"},
          {"allow-new", "allow-from-bytes", "allow-from-path", "allow-rgba", "allow-size"}},
-        {"core:menu", 44, "allow-append", "deny-text",
+        {"core:menu",
+         {"append", "create_default", "get", "insert", "is_checked", "is_enabled", "items", "new", "popup",
+          "prepend", "remove", "remove_at", "set_accelerator", "set_as_app_menu", "set_as_help_menu_for_nsapp",
+          "set_as_window_menu", "set_as_windows_menu_for_nsapp", "set_checked", "set_enabled", "set_icon",
+          "set_text", "text"},
          {"allow-new", "allow-append", "allow-prepend", "allow-insert", "allow-remove",
           "allow-remove-at", "allow-items", "allow-get", "allow-popup", "allow-create-default",
           "allow-set-as-app-menu", "allow-set-as-window-menu", "allow-text", "allow-set-text",
           "allow-is-enabled", "allow-set-enabled", "allow-set-accelerator",
           "allow-set-as-windows-menu-for-nsapp", "allow-set-as-help-menu-for-nsapp",
           "allow-is-checked", "allow-set-checked", "allow-set-icon"}},
-        {"core:path", 16, "allow-basename", "deny-resolve-directory",
+        {"core:path",
+         {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory"},
          {"allow-resolve-directory", "allow-resolve", "allow-normalize", "allow-join",
           "allow-dirname", "allow-extname", "allow-basename", "allow-is-absolute"}},
-        {"core:resources", 2, "allow-close", "deny-close", {"allow-close"}},
-        {"core:tray", 24, "allow-get-by-id", "deny-set-visible",
+        {"core:resources", {"close"}, {"allow-close"}},
+        {"core:tray",
+         {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template",
+          "set_menu", "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip",
+          "set_visible"},
          {"allow-new", "allow-get-by-id", "allow-remove-by-id", "allow-set-icon", "allow-set-menu",
           "allow-set-tooltip", "allow-set-title", "allow-set-visible", "allow-set-temp-dir-path",
           "allow-set-icon-as-template", "allow-set-icon-with-as-template",
           "allow-set-show-menu-on-left-click"}},
-        {"core:webview", 36, "allow-clear-all-browsing-data", "deny-webview-size",
+        {"core:webview",
+         {"clear_all_browsing_data", "create_webview", "create_webview_window", "get_all_webviews",
+          "internal_toggle_devtools", "print", "reparent", "set_webview_auto_resize",
+          "set_webview_background_color", "set_webview_focus", "set_webview_position", "set_webview_size",
+          "set_webview_zoom", "webview_close", "webview_hide", "webview_position", "webview_show",
+          "webview_size"},
          {"allow-get-all-webviews", "allow-webview-position", "allow-webview-size",
           "allow-internal-toggle-devtools"}},
-        {"core:window", 158, "allow-activity-name", "deny-unminimize",
+        {"core:window",
+         {"activity_name", "available_monitors", "center", "close", "create", "current_monitor",
+          "cursor_position", "destroy", "get_all_windows", "hide", "inner_position", "inner_size",
+          "internal_toggle_maximize", "is_always_on_top", "is_closable", "is_decorated", "is_enabled",
+          "is_focused", "is_fullscreen", "is_maximizable", "is_maximized", "is_minimizable", "is_minimized",
+          "is_resizable", "is_visible", "maximize", "minimize", "monitor_from_point", "outer_position",
+          "outer_size", "primary_monitor", "request_user_attention", "scale_factor", "scene_identifier",
+          "set_always_on_bottom", "set_always_on_top", "set_background_color", "set_badge_count",
+          "set_badge_label", "set_closable", "set_content_protected", "set_cursor_grab", "set_cursor_icon",
+          "set_cursor_position", "set_cursor_visible", "set_decorations", "set_effects", "set_enabled",
+          "set_focus", "set_focusable", "set_fullscreen", "set_fullscreen_on_monitor", "set_icon",
+          "set_ignore_cursor_events", "set_max_size", "set_maximizable", "set_min_size", "set_minimizable",
+          "set_overlay_icon", "set_position", "set_progress_bar", "set_resizable", "set_shadow",
+          "set_simple_fullscreen", "set_size", "set_size_constraints", "set_skip_taskbar", "set_theme",
+          "set_title", "set_title_bar_style", "set_visible_on_all_workspaces", "show", "start_dragging",
+          "start_resize_dragging", "theme", "title", "toggle_maximize", "unmaximize", "unminimize"},
          {"allow-get-all-windows", "allow-scale-factor", "allow-inner-position",
           "allow-outer-position", "allow-inner-size", "allow-outer-size", "allow-is-fullscreen",
           "allow-is-minimized", "allow-is-maximized", "allow-is-focused", "allow-is-decorated",
@@ -101,13 +136,29 @@ TEST_F(PermissionCatalogueTest, EachModuleHasItsEntriesAndDefaultSet) {
           "allow-cursor-position", "allow-theme", "allow-is-always-on-top", "allow-activity-name",
           "allow-scene-identifier", "allow-internal-toggle-maximize"}},
     };
-    for (const ModuleCase& expected : cases) {
+    return cases;
+}
+
+TEST_F(PermissionCatalogueTest, EachModuleHoldsExactlyItsCommandsAndDefaultSet) {
+    Texts modules{"core"};
+    for (const ModuleCase& expected : module_cases()) {
         SCOPED_TRACE(expected.key);
+        modules.emplace_back(expected.key);
         const ModuleManifest& manifest = module(expected.key);
-        const Texts keys = entry_keys(manifest);
-        ASSERT_EQ(keys.size(), expected.entries);
-        EXPECT_EQ(keys.front(), expected.first_entry);
-        EXPECT_EQ(keys.back(), expected.last_entry);
+        // Every "allow-" entry, then every "deny-" entry, each in command order
+        // and holding its one command: (identifier, allowed, denied).
+        std::vector<std::tuple<std::string, Texts, Texts>> expected_entries;
+        for (const bool allows : {true, false}) {
+            for (const std::string& command : expected.commands) {
+                expected_entries.emplace_back((allows ? "allow-" : "deny-") + kebab_case(command),
+                                              allows ? Texts{command} : Texts{}, allows ? Texts{} : Texts{command});
+            }
+        }
+        std::vector<std::tuple<std::string, Texts, Texts>> entries;
+        for (const auto& [key, entry] : manifest.permissions) {
+            entries.emplace_back(key, entry.commands_allowed, entry.commands_denied);
+        }
+        EXPECT_EQ(entries, expected_entries);
         ASSERT_TRUE(manifest.default_set.has_value());
         EXPECT_EQ(manifest.default_set->identifier, "default");
         EXPECT_EQ(manifest.default_set->description, "");
@@ -115,6 +166,9 @@ TEST_F(PermissionCatalogueTest, EachModuleHasItsEntriesAndDefaultSet) {
         EXPECT_TRUE(manifest.permission_sets.empty());
         EXPECT_FALSE(manifest.global_scope_schema.has_value());
     }
+    Texts keys;
+    for (const auto& [key, manifest] : catalogue) keys.push_back(key);
+    EXPECT_EQ(keys, modules);
 }
 
 TEST_F(PermissionCatalogueTest, RootModuleHoldsOnlyItsDefaultSet) {

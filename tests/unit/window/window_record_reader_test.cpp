@@ -259,6 +259,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{std::string(300, '[') + std::string(300, ']'),
                                 "window record: nesting deeper than 16 levels"}));
 
+// A NUL byte would end the JSON parser's input early; nothing after it may be
+// ignored.
+INSTANTIATE_TEST_SUITE_P(
+    NulBytes, WindowRecordErrors,
+    ::testing::Values(
+        ErrorCase{std::string("{}\0 x", 5), "window record: invalid JSON: NUL byte at offset 2"},
+        ErrorCase{std::string("{\"width\":1}\0{\"width\":2}", 23),
+                  "window record: invalid JSON: NUL byte at offset 11"},
+        ErrorCase{std::string("{\"width\":1}\0\xff\xfe", 14), "window record: invalid JSON: NUL byte at offset 11"},
+        ErrorCase{std::string("{}\0", 3), "window record: invalid JSON: NUL byte at offset 2"},
+        ErrorCase{std::string("\0{}", 3), "window record: invalid JSON: NUL byte at offset 0"},
+        ErrorCase{std::string("{} \n\0", 5), "window record: invalid JSON: NUL byte at offset 4"},
+        ErrorCase{std::string("{\"width\":\0 1}", 13), "window record: invalid JSON: NUL byte at offset 9"},
+        ErrorCase{std::string("{\"title\":\"a\0b\"}", 15), "window record: invalid JSON: NUL byte at offset 11"}));
+
+TEST(WindowRecordReader, AnEscapedNulInsideAStringIsText) {
+    EXPECT_EQ(read_ok(R"({"title": "a\u0000b"})").title, std::string("a\0b", 3));
+}
+
 TEST(WindowRecordReader, InvalidJsonIsAnErrorNotACrash) {
     const std::string inputs[] = {"", "{", "{\"label\": }", "{\"label\": \"main\"", "{\"label\": \"\xff\"}",
                                   "{\"width\": 1e999}", "{} {}", std::string("{\"label\": \"a\0b\"}", 16)};
