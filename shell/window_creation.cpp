@@ -6,6 +6,7 @@
 #include "shell/fixed_names.h"
 #include "shell/manager.h"
 #include "shell/missing_runtime_dialog.h"
+#include "shell/own_page_scripts.h"
 #include "shell/window/window_address_resolution.h"
 
 namespace velmo::shell {
@@ -29,7 +30,9 @@ std::variant<std::string, ShellError> resolved_address(const Manager& manager,
 
 std::vector<std::string> page_scripts_for(const AppHandle& app) {
     Manager& manager = app.manager();
-    std::vector<std::string> scripts{manager.page.bridge_script};
+    const auto& frontend = manager.config.build.frontendLocation;
+    std::vector<std::string> scripts = isolated_bridge_scripts(
+        manager.page.bridge_script, own_page_origins(frontend ? &*frontend : nullptr));
     for (std::string& script : manager.modules.page_scripts()) scripts.push_back(std::move(script));
     if (const auto& extra = *manager.extra_page_scripts) {
         for (const std::string_view script : extra->get()) scripts.emplace_back(script);

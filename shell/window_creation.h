@@ -13,8 +13,9 @@ namespace velmo::shell {
 class AppHandle;
 
 // The scripts every page of a web view gets at document start: the page
-// bridge script first, then each module's page script in module order, then
-// the context's extra page scripts.
+// bridge script first, run only in the application's own pages, and the
+// refusing bridge in its place in every other page; then each module's page
+// script in module order, then the context's extra page scripts.
 std::vector<std::string> page_scripts_for(const AppHandle& app);
 
 // Creates a window with its web view from `definition` and records it in the
