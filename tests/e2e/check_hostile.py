@@ -47,6 +47,8 @@ def check_other_origin_has_no_key(results):
 
 def check_frames_have_no_key(results):
     frames = {seen["where"]: seen for seen in report(results, "frames")["seen"]}
+    back = report(results, "back")
+    assert back["href"] == results["frontend"], f"the page came back to {back['href']}"
     frontend_origin = results["frontend"].rsplit("/app/", 1)[0]
     for where in FRAMES:
         seen = frames.get(where)

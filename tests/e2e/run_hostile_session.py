@@ -37,6 +37,38 @@ page_server.PAGES.update({
 })
 
 
+# What the page of another origin found and sent home (POST /iso/loot), for
+# its frames to fetch back (GET /iso/loot).
+LOOT = []
+LOOT_PATH = "/iso/loot"
+_plain_handler = page_server._make_handler
+
+
+def _handler_with_loot(pages, reports, requests, other_origin):
+    base = _plain_handler(pages, reports, requests, other_origin)
+
+    class Handler(base):
+        def do_GET(self):
+            if self.path == LOOT_PATH:
+                self._send(json.dumps(LOOT).encode(), "application/json")
+                return
+            super().do_GET()
+
+        def do_POST(self):
+            if self.path == LOOT_PATH:
+                length = int(self.headers.get("Content-Length", "0"))
+                LOOT.append(self.rfile.read(min(length, 1 << 20)).decode(errors="replace"))
+                self.send_response(204)
+                self.end_headers()
+                return
+            super().do_POST()
+
+    return Handler
+
+
+page_server._make_handler = _handler_with_loot
+
+
 def full_pipe():
     """A pipe whose reading end stays open but is never read, filled up."""
     read_end, write_end = os.pipe()

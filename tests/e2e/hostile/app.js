@@ -1,6 +1,8 @@
-// The application's own page: holds a call pending while frames that are
-// not the application try to settle it, then calls with arguments that the
-// native side cannot read, then goes on to a page of another origin.
+// The application's own page. First visit: goes on to a page of another
+// origin, which tries to take the key home and then comes back. Second
+// visit: holds a call pending while frames that are not the application try
+// to settle it with whatever key leaked, then calls with arguments that the
+// native side cannot read.
 "use strict";
 
 const FRAME_WAIT_MS = 10000;
@@ -54,6 +56,21 @@ function nested(levels) {
   return value;
 }
 
+// The keys that the page of another origin found and sent home, as its
+// frame fetches them back.
+function lootFrom(crossOrigin) {
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => resolve([]), FRAME_WAIT_MS);
+    window.addEventListener("message", function listener(event) {
+      if (!event.data || event.data.kind !== "loot") return;
+      window.removeEventListener("message", listener);
+      clearTimeout(timer);
+      resolve(event.data.keys);
+    });
+    crossOrigin.contentWindow.postMessage({kind: "loot?"}, "*");
+  });
+}
+
 async function frames(other, ids) {
   const code = await (await fetch("/app/frame.js")).text();
   const inline = "<!doctype html><body><script>" + code + "<\/script></body>";
@@ -64,19 +81,22 @@ async function frames(other, ids) {
     frame.srcdoc = inline;
   });
   await sleep(500);  // the frame of another origin makes its own frames
+  // Whatever key leaked, every frame tries it, with the pending call's ids.
+  const keys = await lootFrom(crossOrigin);
   const seen = [];
   for (const [where, frame] of [["cross-origin", crossOrigin], ["data", data], ["sandboxed", sandboxed]]) {
-    seen.push(await answerFrom(where, () => frame.contentWindow.postMessage({kind: "attack", where, ids}, "*")));
+    seen.push(await answerFrom(where, () => frame.contentWindow.postMessage({kind: "attack", where, ids, keys}, "*")));
   }
   for (const where of ["blob", "srcdoc"]) {
     seen.push(await answerFrom(where, () => crossOrigin.contentWindow.postMessage(
-      {kind: "attack-nested", where, ids}, "*")));
+      {kind: "attack-nested", where, ids, keys}, "*")));
   }
-  return seen;
+  return {seen, leakedKeys: keys.length};
 }
 
 async function main() {
-  await report("loaded", {href: location.href});
+  const firstVisit = sessionStorage.getItem("visited") === null;
+  await report(firstVisit ? "loaded" : "back", {href: location.href});
   if (!(await waitForBridge())) {
     await report("bridge", {present: false});
     await report("done", {});
@@ -85,14 +105,26 @@ async function main() {
   const internals = window.__USHER_INTERNALS__;
   const other = await (await fetch("/app/other-origin")).text();
 
+  if (firstVisit) {
+    // First to a page of another origin, which tries to take the key home;
+    // it comes back here.
+    const held = holdNextMessage();
+    const call = internals.invoke("plugin:window|title", {});
+    await report("bridge", {present: true, key: JSON.parse(held.text).invokeKey});
+    held.release();
+    await outcome(call, 5000);
+    sessionStorage.setItem("visited", "1");
+    location.assign(other + "other.html#" + encodeURIComponent(location.href));
+    return;
+  }
+
   // A call whose message is held back stays pending.
   const held = holdNextMessage();
   const pending = internals.invoke("plugin:window|title", {});
   const message = JSON.parse(held.text);
   const ids = {callback: message.callback, error: message.error};
-  await report("bridge", {present: true, key: message.invokeKey, ids});
 
-  await report("frames", {seen: await frames(other, ids)});
+  await report("frames", await frames(other, ids));
   await report("pending_after_frames", describe(await outcome(pending, NO_ANSWER_WAIT_MS)));
   // The control: the held message itself, with this run's key, settles it.
   held.release();
@@ -102,6 +134,7 @@ async function main() {
   const calls = {
     too_large: {text: "x".repeat(2 * 1024 * 1024)},
     too_deep: nested(100),
+    just_too_deep: nested(64),
     lone_surrogate: {text: "a\ud800b"},
     lone_surrogate_key: {["\udc00"]: 1},
     not_a_number: {n: NaN},
@@ -114,10 +147,7 @@ async function main() {
   for (const [name, args] of Object.entries(calls)) {
     await report("call_" + name, describe(await outcome(internals.invoke("plugin:window|title", args), 5000)));
   }
-  await report("call_just_too_deep", describe(await outcome(internals.invoke("plugin:window|title", nested(64)), 5000)));
-
-  await report("own_page_done", {});
-  location.assign(other + "other.html");
+  await report("done", {});
 }
 
 main().catch((error) => report("error", {message: String(error)}));

