@@ -11,6 +11,8 @@
 #include "platform/fatal_error.h"
 #include "platform/panic.h"
 #include "platform/stack_overflow.h"
+#include "platform/standard_streams.h"
+#include "platform/startup_initialiser.h"
 #include "platform/thread_id.h"
 
 namespace velmo::platform {
@@ -47,6 +49,9 @@ void ignore_signal(int /*signal*/) {}
 }  // namespace
 
 int run_main(const std::function<void()>& program_main) {
+    // Already done before the first initialiser; kept here so that the start
+    // never runs with a standard stream missing.
+    if (!open_closed_standard_streams()) return kInitialiserFailureStatus;
     std::set_terminate(&on_terminate);
     std::set_new_handler(&on_allocation_failure);
     // A standard error that nobody reads any more must fail the write, not

@@ -13,6 +13,7 @@
 
 #include "context/application_context.h"
 #include "shell/backend/backend.h"
+#include "shell/bridge/page_diagnostics.h"
 #include "shell/builder.h"
 #include "shell/hooks.h"
 #include "shell/locked.h"
@@ -95,6 +96,8 @@ public:
     ModuleStore modules;
     std::optional<ChannelInterceptor> channel_interceptor;
     std::atomic<bool> restart_on_exit{false};
+    // The lines about page messages that the bridge ignores.
+    Locked<bridge::PageDiagnostics> page_diagnostics;
 };
 
 // The module's entry in the configuration's `plugins`: a copy of its value,

@@ -8,6 +8,7 @@
 #include "shell/manager.h"
 #include "shell/missing_runtime_dialog.h"
 #include "shell/shell_page_scripts.h"
+#include "shell/own_page_scripts.h"
 #include "shell/window/window_address_resolution.h"
 
 namespace velmo::shell {
@@ -41,10 +42,13 @@ OwnPageServer own_page_server(const AppHandle& app) {
 
 std::variant<std::vector<std::string>, ShellError> page_scripts_for(const AppHandle& app) {
     Manager& manager = app.manager();
+    const auto& frontend = manager.config.build.frontendLocation;
+    std::vector<std::string> scripts = isolated_bridge_scripts(
+        manager.page.bridge_script, own_page_origins(frontend ? &*frontend : nullptr));
+
     auto pattern_script = render_pattern_script(*manager.pattern);
     if (auto* failure = std::get_if<ShellError>(&pattern_script)) return std::move(*failure);
-
-    std::vector<std::string> scripts{manager.page.bridge_script, std::move(std::get<std::string>(pattern_script))};
+    scripts.push_back(std::move(std::get<std::string>(pattern_script)));
     if (manager.config.application.security.freezePrototype) scripts.emplace_back(freeze_prototype_script());
     for (std::string& script : manager.modules.page_scripts()) scripts.push_back(std::move(script));
     if (const auto& extra = *manager.extra_page_scripts) {

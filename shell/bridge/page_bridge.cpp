@@ -1,6 +1,5 @@
 #include "shell/bridge/page_bridge.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,9 +16,8 @@ namespace {
 
 constexpr std::string_view kModulePrefix = "plugin:";
 
-void report_ignored(std::string_view why) {
-    std::fprintf(stderr, "%.*s: ignored a page message: %.*s\n", static_cast<int>(kShellName.size()),
-                 kShellName.data(), static_cast<int>(why.size()), why.data());
+void report_ignored(Manager& manager, std::string_view why) {
+    manager.page_diagnostics.with([&](PageDiagnostics& diagnostics) { diagnostics.report_ignored(why); });
 }
 
 // A module command's parts: "plugin:<module>|<name>".
@@ -82,20 +80,20 @@ void to_module(Manager& manager, const ModuleCommand& target, const Invocation& 
 }  // namespace
 
 void receive_page_message(const AppHandle& app, PageMessage message) {
+    Manager& manager = app.manager();
     ParsedBridgeMessage parsed = parse_bridge_message(message.body);
     if (const auto* malformed = std::get_if<MalformedBridgeMessage>(&parsed)) {
-        report_ignored(malformed->reason);
+        report_ignored(manager, malformed->reason);
         return;
     }
     BridgeMessage& call = std::get<BridgeMessage>(parsed);
     if (!call.invoke_key) {
-        report_ignored("it carries no invoke key");
+        report_ignored(manager, "it carries no invoke key");
         return;
     }
-    Manager& manager = app.manager();
     const AccessDecision decision = decide(manager, call, message.page_address);
     if (std::holds_alternative<WrongInvokeKey>(decision)) {
-        report_ignored("its invoke key is not this run's");
+        report_ignored(manager, "its invoke key is not this run's");
         return;
     }
 

@@ -18,7 +18,8 @@ namespace velmo::shell::bridge {
 //    value on success, its error with the value (for a refusal, the message
 //    as a JSON string) on failure.
 // What goes no further is reported on standard error in one line that names
-// the shell and never quotes the message.
+// the shell and never quotes the message, through the manager's
+// PageDiagnostics: rate-limited, and never blocking the loop thread.
 void receive_page_message(const AppHandle& app, PageMessage message);
 
 }  // namespace velmo::shell::bridge

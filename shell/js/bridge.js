@@ -2,8 +2,10 @@
 //
 // Message format. window.__USHER_INTERNALS__.invoke(cmd, args) returns a
 // Promise, rejected at once with a TypeError unless cmd is a text and args an
-// object or undefined. It registers two one-shot functions under fresh
-// numeric ids, the callback (success) and the error (failure), and posts to
+// object or undefined, and with the message-processing function's error when
+// the native side could not read the message. It registers two one-shot
+// functions under fresh random ids, the callback (success) and the error
+// (failure), and posts to
 // the native side, through window.webkit.messageHandlers.usher.postMessage
 // (text), the JSON text of the object
 //   {"cmd": <command text>, "callback": <id>, "error": <id>,
@@ -23,11 +25,20 @@
 
   // id -> { run(value), partner: the other id of the same call }
   const pending = new Map();
-  let lastId = 0;
+  // Taken before any script of the page runs.
+  const randomValues = crypto.getRandomValues.bind(crypto);
 
+  // A random whole number below 2^53, not in use: no other script can guess
+  // the ids of a pending call.
   function freshId() {
-    lastId += 1;
-    return lastId;
+    const words = new Uint32Array(2);
+    for (;;) {
+      randomValues(words);
+      const id = (words[0] & 0x1fffff) * 0x100000000 + words[1];
+      if (!pending.has(id)) {
+        return id;
+      }
+    }
   }
 
   function forgetCall(callbackId, errorId) {

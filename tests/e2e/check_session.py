@@ -10,6 +10,7 @@ WIDTH, HEIGHT = 1280, 840
 MIN_WIDTH, MIN_HEIGHT = 380, 500
 MODULE_COMMAND = "plugin:window|title"
 IDENTIFIER = "app.quorbell.desktop"
+NOT_OWN_PAGE = "not allowed: this page is not one of the application's own pages"
 
 
 def report(results, kind):
@@ -104,10 +105,10 @@ def check_other_origin_refused(results):
     loaded = report(results, "other_loaded")
     assert loaded["href"] == results["other_origin"], \
         f"page at {loaded['href']}, expected {results['other_origin']}"
-    # A bare command is the application's own only from the application's
-    # own page; from any other it needs a grant like every module command.
-    refused_with(report(results, "other_bare_command"), "Command greet not allowed by ACL")
-    refused_with(report(results, "other_module_command"), f"Command {MODULE_COMMAND} not allowed by ACL")
+    # A page of another origin gets no key: its bridge refuses every call
+    # itself, bare commands and module commands alike.
+    refused_with(report(results, "other_bare_command"), f"Command greet {NOT_OWN_PAGE}")
+    refused_with(report(results, "other_module_command"), f"Command {MODULE_COMMAND} {NOT_OWN_PAGE}")
 
 
 def check_close_exit_status(results):

@@ -27,7 +27,8 @@ bool contains(const std::string& text, std::string_view part) { return text.find
 std::vector<std::string> kinds_of(const std::vector<std::string>& scripts) {
     std::vector<std::string> kinds;
     for (const std::string& script : scripts) {
-        if (script == "/* bridge */") kinds.emplace_back("bridge");
+        if (contains(script, "/* bridge */")) kinds.emplace_back("bridge");
+        else if (contains(script, "const forOwnPages = false;")) kinds.emplace_back("refusing bridge");
         else if (script == shell::freeze_prototype_script()) kinds.emplace_back("freeze");
         else if (contains(script, "__USHER_PATTERN__")) kinds.emplace_back("pattern");
         else if (contains(script, "modules.path")) kinds.emplace_back("path");
@@ -64,10 +65,10 @@ TEST_P(PagePreparation, GivesThePageItsScriptsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, PagePreparation,
-    testing::Values(PreparationCase{"ProgramSettings", false, {"bridge", "pattern", "path", "event", "window"}},
+    testing::Values(PreparationCase{"ProgramSettings", false, {"bridge", "refusing bridge", "pattern", "path", "event", "window"}},
                     PreparationCase{"FreezePrototype",
                                     true,
-                                    {"bridge", "pattern", "freeze", "path", "event", "window"}}),
+                                    {"bridge", "refusing bridge", "pattern", "freeze", "path", "event", "window"}}),
     [](const testing::TestParamInfo<PreparationCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST(PagePreparationPattern, AnIsolationFolderFailsTheWindowInsteadOfPretendingBrownfield) {

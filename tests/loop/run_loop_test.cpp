@@ -165,12 +165,17 @@ TEST(RunLoop, OpensTheMainWindowOnTheFrontendWithTheBridgePatternThenModuleScrip
     EXPECT_EQ(window.definition.title, "Velmo");
     EXPECT_EQ(window.address, VELMO_FRONTEND_URL);
     EXPECT_EQ(window.application_identifier, "app.quorbell.desktop");
-    ASSERT_EQ(window.page_scripts.size(), 5U);
-    EXPECT_EQ(window.page_scripts[0], "/* bridge */");
-    EXPECT_NE(window.page_scripts[1].find("__USHER_PATTERN__"), std::string::npos);
-    EXPECT_NE(window.page_scripts[2].find("modules.path"), std::string::npos);
-    EXPECT_NE(window.page_scripts[3].find("unregisterListener"), std::string::npos);
-    EXPECT_NE(window.page_scripts[4].find("data-usher-drag-region"), std::string::npos);
+    ASSERT_EQ(window.page_scripts.size(), 6U);
+    // The bridge, for the application's own pages only; the refusing bridge
+    // for every other page.
+    EXPECT_NE(window.page_scripts[0].find("/* bridge */"), std::string::npos);
+    EXPECT_NE(window.page_scripts[0].find("const forOwnPages = true;"), std::string::npos);
+    EXPECT_NE(window.page_scripts[1].find("const forOwnPages = false;"), std::string::npos);
+    EXPECT_EQ(window.page_scripts[1].find("/* bridge */"), std::string::npos);
+    EXPECT_NE(window.page_scripts[2].find("__USHER_PATTERN__"), std::string::npos);
+    EXPECT_NE(window.page_scripts[3].find("modules.path"), std::string::npos);
+    EXPECT_NE(window.page_scripts[4].find("unregisterListener"), std::string::npos);
+    EXPECT_NE(window.page_scripts[5].find("data-usher-drag-region"), std::string::npos);
     EXPECT_FALSE(window.open);
 }
 

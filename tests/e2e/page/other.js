@@ -1,5 +1,5 @@
-// A page of another origin than the frontend's, in the same window: the
-// bridge is there, but nothing the page calls is let through.
+// A page of another origin than the frontend's, in the same window: it gets
+// a bridge without the key, which refuses everything the page calls.
 "use strict";
 
 async function main() {
