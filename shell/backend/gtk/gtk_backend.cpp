@@ -8,6 +8,7 @@
 
 #include "shell/backend/gtk/gobject_ptr.h"
 #include "shell/backend/gtk/message_dialog.h"
+#include "shell/backend/gtk/page_dialogs.h"
 #include "shell/backend/gtk/web_view_setup.h"
 #include "shell/backend/gtk/webkit_runtime.h"
 #include "shell/backend/gtk/window_setup.h"
@@ -174,6 +175,7 @@ void GtkBackend::deliver_event(GdkEvent* event) {
         }
         if (hook_(message)) return;
     }
+    if (carry_out_close_request(event)) return;
     gtk_main_do_event(event);
 }
 

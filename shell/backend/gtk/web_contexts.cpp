@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "shell/backend/gtk/downloads.h"
+
 namespace velmo::shell::gtk {
 namespace {
 
@@ -44,6 +46,7 @@ WebKitWebContext* WebContexts::context_for(const context::WindowDefinition& defi
     }
     GObjectPtr<WebKitWebContext> context(WEBKIT_WEB_CONTEXT(
         g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(), nullptr)));
+    keep_downloads_safe(context.get());
     return contexts_.emplace(key, std::move(context)).first->second.get();
 }
 
