@@ -19,7 +19,9 @@ bool is_direction_control(gunichar c) {
 }
 
 bool is_unsafe(gunichar c) {
-    return c == '/' || c == '\\' || g_unichar_type(c) == G_UNICODE_CONTROL || is_direction_control(c);
+    const GUnicodeType type = g_unichar_type(c);
+    return c == '/' || c == '\\' || type == G_UNICODE_CONTROL || type == G_UNICODE_LINE_SEPARATOR ||
+           type == G_UNICODE_PARAGRAPH_SEPARATOR || is_direction_control(c);
 }
 
 std::string valid_utf8(std::string_view text) {

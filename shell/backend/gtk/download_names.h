@@ -21,8 +21,8 @@ inline constexpr unsigned kMaxDownloadNumber = 9999;
 inline constexpr std::string_view kFallbackDownloadName = "download";
 
 // A file name made from what the server or the page suggested: valid UTF-8
-// (invalid bytes become U+FFFD), path separators, control characters and
-// direction overrides replaced by "_", no leading dot or space, no trailing
+// (invalid bytes become U+FFFD), path separators, control characters, line
+// and paragraph separators and direction overrides replaced by "_", no leading dot or space, no trailing
 // dot or space, at most kMaxDownloadNameBytes bytes (a short extension is
 // kept), never empty.
 std::string safe_download_name(std::string_view suggested);

@@ -64,8 +64,8 @@ void on_failed(WebKitDownload* download, GError* error, gpointer /*unused*/) noe
     // removed here if it is still there, and nothing of the same name that
     // is not that file.
     remove_if_same_file(record->path, record->created);
-    print_line("a download failed and was removed (" + std::string(error != nullptr ? error->message : "") + "): " +
-               record->path.string());
+    print_line("a download failed (" + std::string(error != nullptr ? error->message : "unknown reason") +
+               "); nothing of it is kept: " + record->path.string());
 }
 
 void on_finished(WebKitDownload* download, gpointer /*unused*/) noexcept {

@@ -43,6 +43,7 @@ TEST(SafeDownloadName, TableOfSuggestions) {
         {"c1\xC2\x85next.txt", "c1_next.txt"},
         {"evil\xE2\x80\xAEtxt.exe", "evil_txt.exe"},
         {"isolate\xE2\x81\xA6.txt", "isolate_.txt"},
+        {"line\xE2\x80\xA8separator.txt", "line_separator.txt"},
         {"bad\xFFutf8.txt", "bad\xEF\xBF\xBDutf8.txt"},
         {"trailing dots...", "trailing dots"},
         {"trailing space.txt  ", "trailing space.txt"},
