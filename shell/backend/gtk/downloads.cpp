@@ -4,7 +4,6 @@
 #include <glib/gstdio.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "shell/backend/gtk/download_names.h"
@@ -75,6 +74,7 @@ void on_finished(WebKitDownload* download, gpointer /*unused*/) noexcept {
 }
 
 void on_download_started(WebKitWebContext* /*context*/, WebKitDownload* download, gpointer /*unused*/) noexcept {
+    // The download object owns its record and releases it with itself.
     g_object_set_data_full(G_OBJECT(download), kRecordKey, new DownloadRecord(),
                            [](gpointer record) { delete static_cast<DownloadRecord*>(record); });
     g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
