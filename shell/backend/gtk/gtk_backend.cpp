@@ -10,6 +10,7 @@
 #include "shell/backend/gtk/load_error_page.h"
 #include "shell/backend/gtk/message_dialog.h"
 #include "shell/backend/gtk/own_page.h"
+#include "shell/backend/gtk/page_dialogs.h"
 #include "shell/backend/gtk/web_view_setup.h"
 #include "shell/backend/gtk/web_process_recovery.h"
 #include "shell/backend/gtk/webkit_runtime.h"
@@ -188,6 +189,7 @@ void GtkBackend::deliver_event(GdkEvent* event) {
         }
         if (hook_(message)) return;
     }
+    if (carry_out_close_request(event)) return;
     gtk_main_do_event(event);
 }
 

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "shell/backend/gtk/own_page_scheme.h"
+#include "shell/backend/gtk/downloads.h"
 
 namespace velmo::shell::gtk {
 namespace {
@@ -47,6 +48,7 @@ WebKitWebContext* WebContexts::context_for(const context::WindowDefinition& defi
     GObjectPtr<WebKitWebContext> context(WEBKIT_WEB_CONTEXT(
         g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(), nullptr)));
     serve_own_pages(context.get(), own_pages);
+    keep_downloads_safe(context.get());
     return contexts_.emplace(key, std::move(context)).first->second.get();
 }
 

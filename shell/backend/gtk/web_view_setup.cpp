@@ -2,6 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include "shell/backend/gtk/navigation_policy.h"
+#include "shell/backend/gtk/page_dialogs.h"
+
 namespace velmo::shell::gtk {
 namespace {
 
@@ -52,6 +55,8 @@ WebViewParts make_web_view(const WindowRequest& request, WebKitWebContext* conte
         webkit_web_view_set_background_color(parts.view, &colour);
     }
     if (!definition.dragDropEnabled) gtk_drag_dest_unset(GTK_WIDGET(parts.view));
+    keep_unshowable_links_out(parts.view);
+    keep_print_dialogs_closable(parts.view);
     return parts;
 }
 

@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""One end-to-end case of what a page cannot do to the user's files and to
+the window: the real program under Xvfb, with temporary HOME and XDG folders,
+against a page of safety_server.py. Usage:
+run_shell_safety.py --velmo PROGRAM --close-window TOOL --port PORT --out DIR CASE
+Exits with 0 when the case holds; otherwise says what went wrong."""
+
+import argparse
+import json
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import time
+import unicodedata
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from desktop import Desktop  # noqa: E402
+from safety_server import Attachment, SafetyServer  # noqa: E402
+
+WINDOW_TITLE = "Velmo"
+CLOSE_WAIT_S = 10
+
+
+def latin1(text):
+    """A header value that reaches the wire as the UTF-8 bytes of text."""
+    return text.encode("utf-8").decode("latin-1")
+
+
+# The attachments the downloads page opens in frames, and the user's files
+# that were in the folder before.
+ATTACHMENTS = [
+    Attachment("report.txt", b"first report"),
+    Attachment("report.txt", b"second report"),
+    Attachment("../../escape.txt", b"escape"),
+    Attachment(".bashrc", b"dotfile"),
+    Attachment("notes.txt", b"notes"),
+    Attachment("broken.bin", b"partial", broken=True),
+    Attachment(latin1("evil\u202etxt.exe"), b"direction override"),
+    Attachment("keep.txt.wkdownload", b"companion"),
+]
+USER_FILES = {
+    "report.txt": b"the user's report",
+    "report (1).txt": b"the user's first copy",
+    "bashrc": b"the user's bashrc",
+    "notes.txt.wkdownload": b"the user's half-written notes",
+    "keep.txt.wkdownload": b"the user's keep",
+    "broken.bin": b"the user's broken.bin",
+}
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def find_windows(desktop, pid):
+    return desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(pid)).stdout.split()
+
+
+def find_main_window(desktop, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = desktop.run("xdotool", "search", "--onlyvisible", "--name",
+                            f"^{re.escape(WINDOW_TITLE)}$").stdout.split()
+        if found:
+            return found[0]
+        time.sleep(0.1)
+    return None
+
+
+def wait_for_windows(desktop, pid, count, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        windows = find_windows(desktop, pid)
+        if len(windows) >= count:
+            return windows
+        time.sleep(0.1)
+    return find_windows(desktop, pid)
+
+
+def wait_for_report(server, kind, timeout):
+    item = server.reports.wait_for(lambda report: report.get("kind") == kind, timeout)
+    return None if item is None else item["report"]
+
+
+def close_and_wait(args, desktop, program, window):
+    """One WM_DELETE_WINDOW; the exit status and how long the end took."""
+    started = time.monotonic()
+    desktop.run(args.close_window, window)
+    try:
+        code = program.wait(timeout=CLOSE_WAIT_S)
+    except subprocess.TimeoutExpired:
+        code = None
+    return code, time.monotonic() - started
+
+
+def file_state(path):
+    info = path.lstat()
+    return {"bytes": path.read_bytes(), "inode": info.st_ino, "mtime": info.st_mtime_ns}
+
+
+def is_safe_name(name):
+    return (name and not name.startswith(".") and "/" not in name and "\\" not in name
+            and not any(unicodedata.category(c) in ("Cc", "Cf") for c in name)
+            and len(name.encode()) <= 255)
+
+
+def prepare_download_folder(desktop, case):
+    home = desktop.root / "home"
+    if case == "downloads":
+        folder = home / "Downloads"
+        (desktop.root / "config" / "user-dirs.dirs").write_text('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
+    else:  # no user-dirs file: the home folder
+        folder = home
+    folder.mkdir(exist_ok=True)
+    for name, body in USER_FILES.items():
+        (folder / name).write_bytes(body)
+    return folder
+
+
+def new_files(folder):
+    return {entry.name: entry.read_bytes() for entry in folder.iterdir()
+            if entry.is_file() and entry.name not in USER_FILES}
+
+
+def run_downloads(args, desktop, server, program, out, case, folder, before):
+    expected = sorted(attachment.body for attachment in ATTACHMENTS if not attachment.broken)
+    expect(wait_for_report(server, "frames", 40) is not None, "the page did not open its frames")
+    deadline = time.monotonic() + 30
+    stderr = ""
+    while time.monotonic() < deadline:
+        stderr = (out / "velmo.stderr").read_text(errors="replace")
+        done = stderr.count("saved a download as") + stderr.count("a download failed")
+        if done >= len(ATTACHMENTS) and sorted(new_files(folder).values()) == expected:
+            break
+        time.sleep(0.2)
+    window = find_main_window(desktop, 5)
+    desktop.screenshot(out / "downloads.png")
+    saved = new_files(folder)
+    for name, state in before.items():
+        path = folder / name
+        expect(path.exists(), f"the user's {name!r} is gone")
+        expect(file_state(path) == state, f"the user's {name!r} was changed")
+    expect(sorted(saved.values()) == expected,
+           f"saved {sorted(saved.items())}, expected exactly the bodies {expected}")
+    for name, body in saved.items():
+        expect(is_safe_name(name), f"unsafe name {name!r}")
+        expect(f"saved a download as {folder / name}" in stderr, f"no line names {name!r}")
+    by_body = {body: name for name, body in saved.items()}
+    expect(by_body[b"dotfile"] == "bashrc (1)", f".bashrc was saved as {by_body[b'dotfile']!r}")
+    expect(by_body[b"notes"] == "notes (1).txt", f"notes.txt was saved as {by_body[b'notes']!r}")
+    expect(set(by_body[body] for body in (b"first report", b"second report")) == {"report (2).txt",
+                                                                                   "report (3).txt"},
+           f"the reports were saved as {by_body[b'first report']!r} and {by_body[b'second report']!r}")
+    expect("a download failed" in stderr, "the broken download was not reported")
+    expect(window is not None, "no window")
+    return window
+
+
+def run_print_loop(args, desktop, server, program, out):
+    expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
+    window = find_main_window(desktop, 10)
+    expect(window is not None, "no window")
+    windows = wait_for_windows(desktop, program.pid, 2, 10)
+    expect(len(windows) >= 2, "the page's print() opened no dialog")
+    time.sleep(2)  # a second of print() calls every 100 ms
+    desktop.screenshot(out / "print.png")
+    windows = find_windows(desktop, program.pid)
+    expect(len(windows) == 2, f"{len(windows) - 1} print dialogs are open at once")
+    return window
+
+
+def run_dialog(args, desktop, server, program, out, kind):
+    expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
+    window = find_main_window(desktop, 10)
+    expect(window is not None, "no window")
+    if kind == "file":
+        # A file chooser opens only on a user's click.
+        desktop.run("xdotool", "mousemove", "--window", window, "300", "300", "click", "1")
+        windows = wait_for_windows(desktop, program.pid, 2, 10)
+        expect(len(windows) >= 2, "the click opened no file chooser")
+    else:
+        time.sleep(2)
+    desktop.screenshot(out / f"{kind}.png")
+    return window
+
+
+def run_links(args, desktop, server, program, out):
+    still = wait_for_report(server, "still_here", 60)
+    expect(still is not None, "the application's page did not stay: no report after the links "
+                              f"(reports: {[item['report'] for item in server.reports.all()]})")
+    expect(still["href"] == server.address(), f"the page is now {still['href']}")
+    answer = still["answer"]
+    expect(answer.get("settled"), f"the bridge did not answer: {answer}")
+    loads = [line for line in server.requests if line.startswith("GET /app/ ")]
+    expect(len(loads) == 1, f"the application's page was loaded {len(loads)} times")
+    popups = [line for line in server.requests if "popup" in line]
+    expect(not popups, f"a new window loaded {popups}")
+    opened = wait_for_report(server, "window_open", 1)
+    expect(opened is not None and opened["returned"] == "null",
+           f"window.open returned {opened and opened['returned']}")
+    window = find_main_window(desktop, 10)
+    windows = find_windows(desktop, program.pid)
+    expect(len(windows) == 1, f"{len(windows)} windows are open")
+    desktop.screenshot(out / "links.png")
+    return window
+
+
+PAGES = {"downloads": "downloads.html", "downloads_home": "downloads.html", "print_loop": "print_loop.html",
+         "links": "links.html"}
+DIALOGS = ("alert", "confirm", "prompt", "auth", "file")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--velmo", required=True)
+    parser.add_argument("--close-window", required=True)
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("case", choices=sorted(PAGES) + [f"dialog_{kind}" for kind in DIALOGS])
+    args = parser.parse_args()
+    out = pathlib.Path(args.out) / args.case
+    out.mkdir(parents=True, exist_ok=True)
+    kind = args.case[len("dialog_"):] if args.case.startswith("dialog_") else ""
+    page = PAGES.get(args.case, "dialogs.html")
+
+    with SafetyServer(args.port, page, kind=kind, attachments=ATTACHMENTS) as server, Desktop() as desktop:
+        folder = before = None
+        if args.case.startswith("downloads"):
+            folder = prepare_download_folder(desktop, args.case)
+            before = {name: file_state(folder / name) for name in USER_FILES}
+        stderr = open(out / "velmo.stderr", "wb")
+        program = subprocess.Popen([args.velmo], env=desktop.env(), stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=stderr)
+        try:
+            if folder is not None:
+                window = run_downloads(args, desktop, server, program, out, args.case, folder, before)
+            elif args.case == "print_loop":
+                window = run_print_loop(args, desktop, server, program, out)
+            elif args.case == "links":
+                window = run_links(args, desktop, server, program, out)
+            else:
+                window = run_dialog(args, desktop, server, program, out, kind)
+            code, took = close_and_wait(args, desktop, program, window)
+            print(json.dumps({"case": args.case, "exit_code": code, "seconds_to_end": round(took, 2)}))
+            expect(code == 0, f"one close request did not end the program in {CLOSE_WAIT_S} s "
+                              f"(status {code})")
+        except Failure as failure:
+            print(f"FAILED {args.case}: {failure}", file=sys.stderr)
+            print((out / "velmo.stderr").read_text(errors="replace")[-3000:], file=sys.stderr)
+            return 1
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+            stderr.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

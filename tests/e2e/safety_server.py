@@ -1,0 +1,131 @@
+"""A loopback HTTP server for the sessions of run_shell_safety.py: serves one
+page at the frontend address, attachments (Content-Disposition: attachment),
+a download that breaks off, and a frame that asks for a password; records
+the page's reports (POST /report) and every request line."""
+
+import http.server
+import json
+import pathlib
+import threading
+import urllib.parse
+
+from page_server import MAX_REPORT_BYTES, PAGE_DIR, Reports
+
+# A download whose server promises this many bytes and sends only a few.
+BROKEN_LENGTH = 1_000_000
+
+
+class Attachment:
+    def __init__(self, filename, body, broken=False):
+        self.filename = filename
+        self.body = body
+        self.broken = broken
+
+
+def _disposition(filename):
+    return f"attachment; filename=\"{filename}\""
+
+
+def _make_handler(server):
+    class Handler(http.server.BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+
+        def log_message(self, fmt, *args):
+            server.requests.append(self.requestline)
+
+        def do_GET(self):
+            path = urllib.parse.urlsplit(self.path).path
+            if path == "/app/":
+                page = (PAGE_DIR / server.page).read_text()
+                page = page.replace("<html>", f"<html data-kind=\"{server.kind}\">", 1)
+                self._send(page.encode(), "text/html; charset=utf-8")
+            elif path == "/app/common.js":
+                self._send((PAGE_DIR / "common.js").read_bytes(), "text/javascript; charset=utf-8")
+            elif path == "/attachments":
+                names = [str(index) for index in range(len(server.attachments))]
+                self._send(json.dumps(names).encode(), "application/json")
+            elif path.startswith("/attachment/"):
+                self._attachment(urllib.parse.unquote(path[len("/attachment/"):]))
+            elif path == "/protected":
+                self.send_response(401)
+                self.send_header("WWW-Authenticate", "Basic realm=\"velmo test\"")
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+            else:
+                self.send_error(404)
+
+        def _attachment(self, index):
+            try:
+                attachment = server.attachments[int(index)]
+            except (ValueError, IndexError):
+                self.send_error(404)
+                return
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Disposition", _disposition(attachment.filename))
+            self.send_header("Cache-Control", "no-store")
+            if attachment.broken:
+                self.send_header("Content-Length", str(BROKEN_LENGTH))
+                self.end_headers()
+                self.wfile.write(attachment.body)
+                self.wfile.flush()
+                self.close_connection = True
+                self.connection.shutdown(2)
+                return
+            self.send_header("Content-Length", str(len(attachment.body)))
+            self.end_headers()
+            self.wfile.write(attachment.body)
+
+        def _send(self, body, content_type):
+            self.send_response(200)
+            self.send_header("Content-Type", content_type)
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Cache-Control", "no-store")
+            self.end_headers()
+            self.wfile.write(body)
+
+        def do_POST(self):
+            length = int(self.headers.get("Content-Length", "0"))
+            if self.path != "/report" or length <= 0 or length > MAX_REPORT_BYTES:
+                self.send_error(400)
+                return
+            try:
+                server.reports.add(json.loads(self.rfile.read(length)))
+            except ValueError:
+                self.send_error(400)
+                return
+            self.send_response(204)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+
+    return Handler
+
+
+class SafetyServer:
+    """Serves `page` (a file of page/) at /app/ on 127.0.0.1:port."""
+
+    def __init__(self, port, page, kind="", attachments=()):
+        self.page = page
+        self.kind = kind
+        self.attachments = list(attachments)
+        self.reports = Reports()
+        self.requests = []
+        try:
+            self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), _make_handler(self))
+        except OSError as error:
+            raise SystemExit(f"cannot listen on 127.0.0.1:{port}: {error}") from error
+        self._server.daemon_threads = True
+        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
+
+    def address(self, path="/app/"):
+        host, port = self._server.server_address[:2]
+        return f"http://{host}:{port}{path}"
+
+    def __enter__(self):
+        self._thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self._server.shutdown()
+        self._server.server_close()
+        self._thread.join()

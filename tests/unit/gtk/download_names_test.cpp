@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/backend/gtk/download_names.h"
+
+namespace velmo::shell::gtk {
+namespace {
+
+struct NameCase {
+    std::string suggested;
+    std::string safe;
+};
+
+TEST(SafeDownloadName, TableOfSuggestions) {
+    const std::string long_stem(300, 'a');
+    const std::string two_byte_stem = [] {
+        std::string text;
+        for (int i = 0; i < 150; ++i) text += "\xC3\xA9";  // é, two bytes each
+        return text;
+    }();
+    const NameCase cases[] = {
+        {"report.pdf", "report.pdf"},
+        {"", "download"},
+        {".", "download"},
+        {"..", "download"},
+        {"...", "download"},
+        {".bashrc", "bashrc"},
+        {" . .hidden", "hidden"},
+        {"../../.ssh/authorized_keys", "_.._.ssh_authorized_keys"},
+        {"/etc/passwd", "_etc_passwd"},
+        {"a\\b.txt", "a_b.txt"},
+        {"line\nbreak.txt", "line_break.txt"},
+        {"tab\there", "tab_here"},
+        {std::string("nul\0byte.txt", 12), "nul_byte.txt"},
+        {"del\x7f.txt", "del_.txt"},
+        {"c1\xC2\x85next.txt", "c1_next.txt"},
+        {"evil\xE2\x80\xAEtxt.exe", "evil_txt.exe"},
+        {"isolate\xE2\x81\xA6.txt", "isolate_.txt"},
+        {"line\xE2\x80\xA8separator.txt", "line_separator.txt"},
+        {"bad\xFFutf8.txt", "bad\xEF\xBF\xBDutf8.txt"},
+        {"trailing dots...", "trailing dots"},
+        {"trailing space.txt  ", "trailing space.txt"},
+        {"caf\xC3\xA9.txt", "caf\xC3\xA9.txt"},
+        {"archive.tar.gz", "archive.tar.gz"},
+        {long_stem + ".txt", std::string(kMaxDownloadNameBytes - 4, 'a') + ".txt"},
+        {long_stem, std::string(kMaxDownloadNameBytes, 'a')},
+        {long_stem + ".averyveryverylongextension",
+         (long_stem + ".averyveryverylongextension").substr(0, kMaxDownloadNameBytes)},
+        // Cut on a character boundary: 98 whole characters and ".txt".
+        {two_byte_stem + ".txt", two_byte_stem.substr(0, 196) + ".txt"},
+    };
+    for (const NameCase& item : cases) {
+        EXPECT_EQ(safe_download_name(item.suggested), item.safe) << "suggested: " << item.suggested;
+    }
+}
+
+TEST(SafeDownloadName, NeverLeavesAnUnsafeName) {
+    const std::vector<std::string> suggestions = {"/", "\\\\", "./.", std::string(1000, '/'), std::string("\0", 1)};
+    for (const std::string& suggested : suggestions) {
+        const std::string name = safe_download_name(suggested);
+        EXPECT_FALSE(name.empty());
+        EXPECT_NE(name.front(), '.');
+        EXPECT_EQ(name.find('/'), std::string::npos);
+        EXPECT_LE(name.size(), kMaxDownloadNameBytes);
+    }
+}
+
+TEST(NumberedDownloadName, TableOfNames) {
+    const struct {
+        std::string name;
+        unsigned number;
+        std::string numbered;
+    } cases[] = {
+        {"report.pdf", 0, "report.pdf"},
+        {"report.pdf", 1, "report (1).pdf"},
+        {"report.pdf", 12, "report (12).pdf"},
+        {"archive.tar.gz", 2, "archive.tar (2).gz"},
+        {"README", 3, "README (3)"},
+        {"bashrc", 1, "bashrc (1)"},
+        {"name.averyveryverylongextension", 1, "name.averyveryverylongextension (1)"},
+    };
+    for (const auto& item : cases) {
+        EXPECT_EQ(numbered_download_name(item.name, item.number), item.numbered) << item.name << " " << item.number;
+    }
+}
+
+TEST(ReserveDownloadName, TakesTheFirstFreeNumber) {
+    const std::set<std::string> present = {"a.txt", "a (1).txt", "a (3).txt"};
+    std::vector<std::string> asked;
+    const auto name = reserve_download_name("a.txt", [&](const std::string& candidate) {
+        asked.push_back(candidate);
+        return present.contains(candidate) ? Reservation::in_use : Reservation::taken;
+    });
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ(*name, "a (2).txt");
+    EXPECT_EQ(asked, (std::vector<std::string>{"a.txt", "a (1).txt", "a (2).txt"}));
+}
+
+TEST(ReserveDownloadName, GivesUpWhenTheFolderRefusesOrEveryNameIsTaken) {
+    EXPECT_FALSE(reserve_download_name("a", [](const std::string&) { return Reservation::failed; }).has_value());
+    unsigned tries = 0;
+    EXPECT_FALSE(reserve_download_name("a", [&](const std::string&) {
+                     ++tries;
+                     return Reservation::in_use;
+                 }).has_value());
+    EXPECT_EQ(tries, kMaxDownloadNumber + 1);
+}
+
+class ReserveInFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("velmo-download-test-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    void write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name) << text; }
+    std::string read(const std::string& name) {
+        std::ifstream in(folder_ / name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ReserveInFolder, CreatesAnEmptyFileAndLeavesPresentOnesAlone) {
+    write("a.txt", "the user's");
+    FileIdentity created;
+    EXPECT_EQ(reserve_in_folder(folder_, "a.txt", created), Reservation::in_use);
+    EXPECT_EQ(read("a.txt"), "the user's");
+    ASSERT_EQ(reserve_in_folder(folder_, "b.txt", created), Reservation::taken);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "b.txt"));
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "b.txt"), 0u);
+    EXPECT_EQ(reserve_in_folder(folder_, "b.txt", created), Reservation::in_use);
+}
+
+TEST_F(ReserveInFolder, ALinkEvenADanglingOneCountsAsPresent) {
+    std::filesystem::create_symlink(folder_ / "nowhere", folder_ / "link.txt");
+    FileIdentity created;
+    EXPECT_EQ(reserve_in_folder(folder_, "link.txt", created), Reservation::in_use);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "nowhere"));
+}
+
+TEST_F(ReserveInFolder, WebKitsCompanionFilesOfTheUserKeepTheNameTaken) {
+    write("c.txt.wkdownload", "mine");
+    write("d.txt.wkdownload~", "mine too");
+    FileIdentity created;
+    EXPECT_EQ(reserve_in_folder(folder_, "c.txt", created), Reservation::in_use);
+    EXPECT_EQ(reserve_in_folder(folder_, "d.txt", created), Reservation::in_use);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "c.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "d.txt"));
+}
+
+TEST_F(ReserveInFolder, AMissingFolderFails) {
+    FileIdentity created;
+    EXPECT_EQ(reserve_in_folder(folder_ / "missing", "a.txt", created), Reservation::failed);
+}
+
+TEST_F(ReserveInFolder, RemovesOnlyTheFileItMade) {
+    FileIdentity created;
+    ASSERT_EQ(reserve_in_folder(folder_, "e.txt", created), Reservation::taken);
+    // Something else now stands under the name: it stays.
+    std::filesystem::remove(folder_ / "e.txt");
+    write("e.txt", "someone else's");
+    EXPECT_FALSE(remove_if_same_file(folder_ / "e.txt", created));
+    EXPECT_EQ(read("e.txt"), "someone else's");
+
+    FileIdentity own;
+    ASSERT_EQ(reserve_in_folder(folder_, "f.txt", own), Reservation::taken);
+    EXPECT_TRUE(remove_if_same_file(folder_ / "f.txt", own));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "f.txt"));
+}
+
+}  // namespace
+}  // namespace velmo::shell::gtk
