@@ -2,8 +2,9 @@
 """Checks one observation of a hostile-page session (run_hostile_session.py's
 results.json). Usage: check_hostile.py RESULTS CASE"""
 
-import json
 import sys
+
+from check_runner import run_check
 
 MODULE_COMMAND = "plugin:window|title"
 ACL_REFUSAL = f"Command {MODULE_COMMAND} not allowed by ACL"
@@ -131,24 +132,5 @@ def check_close_exit_status(results):
     assert results["exit_code"] == 0, f"closing the window ended the program with {results['exit_code']}"
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    with open(sys.argv[1]) as source:
-        results = json.load(source)
-    check = globals().get(f"check_{sys.argv[2]}")
-    if check is None:
-        print(f"no such check: {sys.argv[2]}", file=sys.stderr)
-        return 2
-    try:
-        check(results)
-    except AssertionError as failure:
-        print(f"FAILED {sys.argv[2]}: {failure}", file=sys.stderr)
-        return 1
-    print(f"ok {sys.argv[2]}")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_check(globals(), __doc__))

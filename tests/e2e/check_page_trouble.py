@@ -2,12 +2,12 @@
 """Checks one observation of run_page_trouble.py's results.json.
 Usage: check_page_trouble.py RESULTS CASE"""
 
-import json
 import re
 import sys
 
+from check_runner import run_check
+
 ALLOWED_RELOADS = 3
-SKIPPED = 77
 RELOAD_LINE = re.compile(r'^usher: the web process of window "main" ended \((.+)\); reloading its page$',
                          re.MULTILINE)
 STOPPED_LINE = re.compile(r'^usher: the web process of window "main" ended \((.+)\); it ended too often, '
@@ -94,17 +94,5 @@ def check_retried_when_network_back(results):
     bridge_answered(ready(results, 0))
 
 
-CHECKS = {name[len("check_"):]: function for name, function in globals().items() if name.startswith("check_")}
-
-
-def main():
-    results = json.loads(open(sys.argv[1]).read())
-    if "skipped" in results:
-        print(f"{sys.argv[2]}: skipped, {results['skipped']}")
-        sys.exit(SKIPPED)
-    CHECKS[sys.argv[2]](results)
-    print(f"{sys.argv[2]}: ok")
-
-
 if __name__ == "__main__":
-    main()
+    sys.exit(run_check(globals(), __doc__))

@@ -2,8 +2,9 @@
 """Checks one observation of the end-to-end session (run_session.py's
 results.json). Usage: check_session.py RESULTS CASE"""
 
-import json
 import sys
+
+from check_runner import run_check
 
 Z85 = set("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#")
 WIDTH, HEIGHT = 1280, 840
@@ -116,24 +117,5 @@ def check_close_exit_status(results):
         f"closing the window ended the program with {results['exit_code']}; stderr: {results['stderr']}"
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    with open(sys.argv[1]) as source:
-        results = json.load(source)
-    check = globals().get(f"check_{sys.argv[2]}")
-    if check is None:
-        print(f"no such check: {sys.argv[2]}", file=sys.stderr)
-        return 2
-    try:
-        check(results)
-    except AssertionError as failure:
-        print(f"FAILED {sys.argv[2]}: {failure}", file=sys.stderr)
-        return 1
-    print(f"ok {sys.argv[2]}")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_check(globals(), __doc__))

@@ -97,16 +97,12 @@ def _make_handler(pages, reports, requests, other_origin):
     return Handler
 
 
-class PageServer:
-    """Serves one set of pages on 127.0.0.1:port (0: a free port) in a thread
-    of its own. Servers may share one record of reports. With other_origin,
-    OTHER_ORIGIN_PATH answers that address. With tls, a (certificate file,
-    key file) pair, it serves https."""
+class LoopbackServer:
+    """An HTTP server on 127.0.0.1:port (0: a free port) that runs in a
+    thread of its own while the `with` block lasts. With tls, a (certificate
+    file, key file) pair, it serves https."""
 
-    def __init__(self, port, mode="e2e", reports=None, other_origin=None, tls=None):
-        self.reports = Reports() if reports is None else reports
-        self.requests = []
-        handler = _make_handler(PAGES[mode], self.reports, self.requests, other_origin)
+    def __init__(self, port, handler, tls=None):
         try:
             self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         except OSError as error:
@@ -132,3 +128,13 @@ class PageServer:
         self._server.shutdown()
         self._server.server_close()
         self._thread.join()
+
+
+class PageServer(LoopbackServer):
+    """Serves one set of pages. Servers may share one record of reports.
+    With other_origin, OTHER_ORIGIN_PATH answers that address."""
+
+    def __init__(self, port, mode="e2e", reports=None, other_origin=None, tls=None):
+        self.reports = Reports() if reports is None else reports
+        self.requests = []
+        super().__init__(port, _make_handler(PAGES[mode], self.reports, self.requests, other_origin), tls)

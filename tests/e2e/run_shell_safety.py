@@ -9,7 +9,6 @@ import argparse
 import json
 import os
 import pathlib
-import re
 import subprocess
 import sys
 import time
@@ -17,9 +16,9 @@ import unicodedata
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
+from run_session import WINDOW_TITLE, find_window  # noqa: E402
 from safety_server import Attachment, SafetyServer  # noqa: E402
 
-WINDOW_TITLE = "Velmo"
 CLOSE_WAIT_S = 10
 
 
@@ -62,16 +61,6 @@ def expect(condition, message):
 def find_windows(desktop, pid):
     return desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(pid)).stdout.split()
 
-
-def find_main_window(desktop, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = desktop.run("xdotool", "search", "--onlyvisible", "--name",
-                            f"^{re.escape(WINDOW_TITLE)}$").stdout.split()
-        if found:
-            return found[0]
-        time.sleep(0.1)
-    return None
 
 
 def wait_for_windows(desktop, pid, count, timeout):
@@ -140,7 +129,7 @@ def run_downloads(args, desktop, server, program, out, case, folder, before):
         if done >= len(ATTACHMENTS) and sorted(new_files(folder).values()) == expected:
             break
         time.sleep(0.2)
-    window = find_main_window(desktop, 5)
+    window = find_window(desktop, WINDOW_TITLE, 5)
     desktop.screenshot(out / "downloads.png")
     saved = new_files(folder)
     for name, state in before.items():
@@ -165,7 +154,7 @@ def run_downloads(args, desktop, server, program, out, case, folder, before):
 
 def run_print_loop(args, desktop, server, program, out):
     expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
-    window = find_main_window(desktop, 10)
+    window = find_window(desktop, WINDOW_TITLE, 10)
     expect(window is not None, "no window")
     windows = wait_for_windows(desktop, program.pid, 2, 10)
     expect(len(windows) >= 2, "the page's print() opened no dialog")
@@ -178,7 +167,7 @@ def run_print_loop(args, desktop, server, program, out):
 
 def run_dialog(args, desktop, server, program, out, kind):
     expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
-    window = find_main_window(desktop, 10)
+    window = find_window(desktop, WINDOW_TITLE, 10)
     expect(window is not None, "no window")
     if kind == "file":
         # A file chooser opens only on a user's click.
@@ -205,7 +194,7 @@ def run_links(args, desktop, server, program, out):
     opened = wait_for_report(server, "window_open", 1)
     expect(opened is not None and opened["returned"] == "null",
            f"window.open returned {opened and opened['returned']}")
-    window = find_main_window(desktop, 10)
+    window = find_window(desktop, WINDOW_TITLE, 10)
     windows = find_windows(desktop, program.pid)
     expect(len(windows) == 1, f"{len(windows)} windows are open")
     desktop.screenshot(out / "links.png")

@@ -6,10 +6,9 @@ the page's reports (POST /report) and every request line."""
 import http.server
 import json
 import pathlib
-import threading
 import urllib.parse
 
-from page_server import MAX_REPORT_BYTES, PAGE_DIR, Reports
+from page_server import MAX_REPORT_BYTES, PAGE_DIR, LoopbackServer, Reports
 
 # A download whose server promises this many bytes and sends only a few.
 BROKEN_LENGTH = 1_000_000
@@ -101,8 +100,8 @@ def _make_handler(server):
     return Handler
 
 
-class SafetyServer:
-    """Serves `page` (a file of page/) at /app/ on 127.0.0.1:port."""
+class SafetyServer(LoopbackServer):
+    """Serves `page` (a file of page/) at /app/."""
 
     def __init__(self, port, page, kind="", attachments=()):
         self.page = page
@@ -110,22 +109,4 @@ class SafetyServer:
         self.attachments = list(attachments)
         self.reports = Reports()
         self.requests = []
-        try:
-            self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), _make_handler(self))
-        except OSError as error:
-            raise SystemExit(f"cannot listen on 127.0.0.1:{port}: {error}") from error
-        self._server.daemon_threads = True
-        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
-
-    def address(self, path="/app/"):
-        host, port = self._server.server_address[:2]
-        return f"http://{host}:{port}{path}"
-
-    def __enter__(self):
-        self._thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self._server.shutdown()
-        self._server.server_close()
-        self._thread.join()
+        super().__init__(port, _make_handler(self))
