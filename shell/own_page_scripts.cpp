@@ -8,12 +8,6 @@
 namespace velmo::shell {
 namespace {
 
-std::string origin_of(const platform::Url& address) {
-    std::string origin = address.scheme() + "://" + address.host();
-    if (address.port()) origin += ":" + std::to_string(*address.port());
-    return origin;
-}
-
 std::string guarded(std::string_view script, const std::string& origins, bool for_own_pages) {
     std::string guard(js::k_own_page_guard_js);
     guard = replace_all(guard, "__TEMPLATE_own_origins__", script_form(origins));
@@ -26,9 +20,10 @@ std::string guarded(std::string_view script, const std::string& origins, bool fo
 std::vector<std::string> own_page_origins(const context::FrontendLocation* frontend) {
     std::vector<std::string> origins;
     if (frontend != nullptr) {
-        if (const auto* remote = std::get_if<context::RemoteAddress>(frontend)) {
-            origins.push_back(origin_of(remote->address));
-        }
+        // An opaque origin ("null") is every sandboxed document's, so it
+        // never counts as the application's.
+        const auto* remote = std::get_if<context::RemoteAddress>(frontend);
+        if (remote != nullptr && remote->address.origin() != "null") origins.push_back(remote->address.origin());
     }
     for (const std::string_view own : kOwnPageOrigins) origins.emplace_back(own);
     return origins;

@@ -64,6 +64,11 @@ TEST(OwnPageOrigins, AreTheFrontendsThenTheShellsOwn) {
     EXPECT_EQ(own_page_origins(&with_port).front(), "http://127.0.0.1:47615");
     const context::FrontendLocation folder = context::LocalFolder{};
     EXPECT_EQ(own_page_origins(&folder), (std::vector<std::string>{"usher://localhost", "http://usher.localhost"}));
+    // A frontend whose origin is opaque would make every sandboxed document
+    // ("null") one of the application's own pages.
+    const auto opaque = platform::Url::parse("myscheme://host/app/");
+    const context::FrontendLocation custom = context::RemoteAddress{std::get<platform::Url>(opaque)};
+    EXPECT_EQ(own_page_origins(&custom), (std::vector<std::string>{"usher://localhost", "http://usher.localhost"}));
 }
 
 struct OriginCase {
