@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/command_module.h"
-#include "shell/device_event_filter.h"
+#include "shell/loop/device_event_filter.h"
 #include "shell/hooks.h"
 #include "shell/invocation.h"
 #include "shell/menu/menu.h"

@@ -11,7 +11,7 @@
 
 #include "shell/hooks.h"
 #include "shell/invocation.h"
-#include "shell/run_event.h"
+#include "shell/loop/run_event.h"
 #include "shell/shell_error.h"
 
 namespace velmo::shell {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/invocation.h"
-#include "shell/run_event.h"
+#include "shell/loop/run_event.h"
 
 namespace velmo::shell {
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "shell/application.h"
-#include "shell/event_loop.h"
-#include "shell/run_event.h"
+#include "shell/loop/event_loop.h"
+#include "shell/loop/run_event.h"
 
 namespace velmo::shell {
 

@@ -6,7 +6,7 @@
 #include "shell/application.h"
 #include "shell/fixed_names.h"
 #include "shell/manager.h"
-#include "shell/missing_runtime_dialog.h"
+#include "shell/loop/missing_runtime_dialog.h"
 #include "shell/shell_page_scripts.h"
 #include "shell/own_page_scripts.h"
 #include "shell/window/window_address_resolution.h"

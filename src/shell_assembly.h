@@ -9,7 +9,7 @@
 #include "platform/platform_traits.h"
 #include "shell/application.h"
 #include "shell/builder.h"
-#include "shell/wait_thread.h"
+#include "shell/loop/wait_thread.h"
 
 namespace velmo::startup {
 

@@ -144,7 +144,7 @@ TEST_F(RunExit, FixedRuntimePathWithANulEndsWith101AndTheExactMessage) {
                     (void)startup::assemble_shell(shell::make_builder("k", "b"), std::move(context), services);
                 }),
                 testing::ExitedWithCode(101),
-                "^thread 'main' panicked at shell/fixed_runtime.cpp:[0-9]+:[0-9]+:\n"
+                "^thread 'main' panicked at shell/loop/fixed_runtime.cpp:[0-9]+:[0-9]+:\n"
                 "failed to set environment variable `\"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER\"` to "
                 "`\"/opt/velmo/rt\\\\0x\"`: strings passed to WinAPI cannot contain NULs\n$");
 }

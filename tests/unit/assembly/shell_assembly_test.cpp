@@ -18,7 +18,7 @@
 #include "platform/raw_input.h"
 #include "shell/backend/headless/headless_backend.h"
 #include "shell/command_line_split.h"
-#include "shell/fixed_runtime.h"
+#include "shell/loop/fixed_runtime.h"
 #include "shell/manager.h"
 #include "shell/modules/builtin_modules.h"
 #include "shell/process_arguments.h"
