@@ -52,7 +52,7 @@ TEST_F(RunExit, MissingRuntimeEndsTheProgramWith101AndTheSetupFailure) {
     options.script = {IdleStep{}};
     const auto services = headless_road(options);
     EXPECT_EXIT(run_as_main([&] { startup::program_main(services); }), testing::ExitedWithCode(101),
-                "^thread 'main' panicked at shell/run_handler.cpp:[0-9]+:[0-9]+:\n"
+                "^thread 'main' panicked at shell/app/run_handler.cpp:[0-9]+:[0-9]+:\n"
                 "Failed to setup app: runtime error: Could not find the webview runtime, make sure it is "
                 "installed\n$");
 }

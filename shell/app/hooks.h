@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/invocation.h"
+#include "shell/app/invocation.h"
 #include "shell/loop/run_event.h"
 
 namespace velmo::shell {

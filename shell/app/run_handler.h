@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/application.h"
+#include "shell/app/application.h"
 #include "shell/loop/event_loop.h"
 #include "shell/loop/run_event.h"
 
