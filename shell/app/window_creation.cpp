@@ -7,8 +7,8 @@
 #include "shell/fixed_names.h"
 #include "shell/app/manager.h"
 #include "shell/loop/missing_runtime_dialog.h"
-#include "shell/shell_page_scripts.h"
-#include "shell/own_page_scripts.h"
+#include "shell/script/shell_page_scripts.h"
+#include "shell/script/own_page_scripts.h"
 #include "shell/window/window_address_resolution.h"
 
 namespace velmo::shell {
