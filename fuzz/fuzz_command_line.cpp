@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_require.h"
 #include "platform/command_line.h"
-#include "shell/command_line_split.h"
+#include "shell/app/command_line_split.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "context/frontend_url.h"
 #include "context/permissions/access_authority.h"
 #include "fuzz/fuzz_require.h"
-#include "platform/url.h"
+#include "platform/url/url.h"
 #include "shell/access/access_decision.h"
 #include "shell/bridge/bridge_answer.h"
 #include "shell/bridge/bridge_message.h"

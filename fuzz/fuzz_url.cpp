@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_require.h"
-#include "platform/url.h"
+#include "platform/url/url.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/platform_traits.h"
-#include "shell/builder.h"
+#include "shell/app/builder.h"
 
 namespace velmo::startup {
 

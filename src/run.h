@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/application.h"
-#include "shell/run_handler.h"
+#include "shell/app/application.h"
+#include "shell/app/run_handler.h"
 
 namespace velmo::startup {
 

@@ -7,13 +7,13 @@
 #include "platform/menu_event_slot.h"
 #include "platform/panic.h"
 #include "platform/process_facts.h"
-#include "shell/command_line_split.h"
-#include "shell/device_event_filter.h"
-#include "shell/fixed_runtime.h"
-#include "shell/manager.h"
+#include "shell/app/command_line_split.h"
+#include "shell/loop/device_event_filter.h"
+#include "shell/loop/fixed_runtime.h"
+#include "shell/app/manager.h"
 #include "shell/menu/accelerator_hook.h"
 #include "shell/modules/builtin_modules.h"
-#include "shell/process_arguments.h"
+#include "shell/app/process_arguments.h"
 #include "src/program_backend.h"
 
 namespace velmo::startup {

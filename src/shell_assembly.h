@@ -7,9 +7,9 @@
 
 #include "context/application_context.h"
 #include "platform/platform_traits.h"
-#include "shell/application.h"
-#include "shell/builder.h"
-#include "shell/wait_thread.h"
+#include "shell/app/application.h"
+#include "shell/app/builder.h"
+#include "shell/loop/wait_thread.h"
 
 namespace velmo::startup {
 

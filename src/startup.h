@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/bridge/page_bridge.h"
-#include "shell/run_handler.h"
+#include "shell/app/run_handler.h"
 #include "src/context_thread.h"
 #include "src/shell_assembly.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "context/config/frontend_location.h"
-#include "platform/url.h"
+#include "platform/url/url.h"
 
 namespace velmo::context {
 

@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/url.h"
+#include "platform/url/url.h"
 
 namespace velmo::context {
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/url.h"
+#include "platform/url/url.h"
 
 namespace velmo::context {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "platform/url.h"
+#include "platform/url/url.h"
 #include "shell/access/own_page_origins.h"
 
 namespace velmo::shell {

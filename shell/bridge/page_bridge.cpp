@@ -9,7 +9,7 @@
 #include "shell/bridge/bridge_answer.h"
 #include "shell/bridge/bridge_message.h"
 #include "shell/fixed_names.h"
-#include "shell/manager.h"
+#include "shell/app/manager.h"
 
 namespace velmo::shell::bridge {
 namespace {

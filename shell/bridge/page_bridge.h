@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/application.h"
+#include "shell/app/application.h"
 #include "shell/backend/backend.h"
 
 namespace velmo::shell::bridge {

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/platform_traits.h"
-#include "shell/command_module.h"
+#include "shell/app/command_module.h"
 #include "shell/locked.h"
-#include "shell/manager.h"
+#include "shell/app/manager.h"
 
 namespace velmo::shell {
 

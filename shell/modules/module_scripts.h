@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/platform_traits.h"
-#include "shell/manager.h"
+#include "shell/app/manager.h"
 
 namespace velmo::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/application.h"
+#include "shell/app/application.h"
 #include "shell/modules/builtin_modules.h"
 #include "shell/modules/module_scripts.h"
 

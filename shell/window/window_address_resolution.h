@@ -4,7 +4,7 @@
 
 #include "context/config/frontend_location.h"
 #include "context/config/window_definition.h"
-#include "platform/url.h"
+#include "platform/url/url.h"
 
 namespace velmo::shell {
 

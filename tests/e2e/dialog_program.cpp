@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "shell/backend/gtk/gtk_backend.h"
-#include "shell/missing_runtime_dialog.h"
+#include "shell/loop/missing_runtime_dialog.h"
 
 namespace {
 

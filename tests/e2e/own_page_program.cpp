@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "context/build_application_context.h"
-#include "shell/application.h"
+#include "shell/app/application.h"
 #include "shell/backend/gtk/gtk_backend.h"
-#include "shell/run_handler.h"
+#include "shell/app/run_handler.h"
 #include "src/default_builder.h"
 #include "src/shell_assembly.h"
 #include "unit/assets/brotli_fixture.h"

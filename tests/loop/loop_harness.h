@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "context/application_context.h"
-#include "shell/application.h"
+#include "shell/app/application.h"
 #include "shell/backend/headless/headless_backend.h"
-#include "shell/run_handler.h"
+#include "shell/app/run_handler.h"
 #include "src/shell_assembly.h"
 
 namespace velmo::tests {

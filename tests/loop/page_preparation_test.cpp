@@ -13,7 +13,7 @@
 
 #include "loop_harness.h"
 #include "platform/panic.h"
-#include "shell/shell_page_scripts.h"
+#include "shell/script/shell_page_scripts.h"
 #include "shell/assets/own_page_response.h"
 
 namespace velmo::tests {

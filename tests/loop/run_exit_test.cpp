@@ -52,7 +52,7 @@ TEST_F(RunExit, MissingRuntimeEndsTheProgramWith101AndTheSetupFailure) {
     options.script = {IdleStep{}};
     const auto services = headless_road(options);
     EXPECT_EXIT(run_as_main([&] { startup::program_main(services); }), testing::ExitedWithCode(101),
-                "^thread 'main' panicked at shell/run_handler.cpp:[0-9]+:[0-9]+:\n"
+                "^thread 'main' panicked at shell/app/run_handler.cpp:[0-9]+:[0-9]+:\n"
                 "Failed to setup app: runtime error: Could not find the webview runtime, make sure it is "
                 "installed\n$");
 }
@@ -144,7 +144,7 @@ TEST_F(RunExit, FixedRuntimePathWithANulEndsWith101AndTheExactMessage) {
                     (void)startup::assemble_shell(shell::make_builder("k", "b"), std::move(context), services);
                 }),
                 testing::ExitedWithCode(101),
-                "^thread 'main' panicked at shell/fixed_runtime.cpp:[0-9]+:[0-9]+:\n"
+                "^thread 'main' panicked at shell/loop/fixed_runtime.cpp:[0-9]+:[0-9]+:\n"
                 "failed to set environment variable `\"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER\"` to "
                 "`\"/opt/velmo/rt\\\\0x\"`: strings passed to WinAPI cannot contain NULs\n$");
 }

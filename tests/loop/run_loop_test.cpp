@@ -13,9 +13,9 @@
 #include "context/frontend_url.h"
 #include "loop_harness.h"
 #include "platform/panic.h"
-#include "shell/command_module.h"
+#include "shell/app/command_module.h"
 #include "shell/fixed_names.h"
-#include "shell/manager.h"
+#include "shell/app/manager.h"
 #include "shell/modules/builtin_modules.h"
 
 namespace velmo::tests {

@@ -16,11 +16,11 @@
 
 #include "context/frontend_url.h"
 #include "platform/runtime_start.h"
-#include "shell/application.h"
+#include "shell/app/application.h"
 #include "shell/backend/headless/headless_backend.h"
 #include "shell/bridge/page_bridge.h"
 #include "shell/fixed_names.h"
-#include "shell/manager.h"
+#include "shell/app/manager.h"
 #include "src/startup.h"
 
 namespace {

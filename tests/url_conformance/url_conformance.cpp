@@ -20,7 +20,7 @@
 #include <unicode/utf8.h>
 #include <unicode/uversion.h>
 
-#include "platform/url.h"
+#include "platform/url/url.h"
 
 namespace {
 

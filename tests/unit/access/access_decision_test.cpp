@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/url.h"
+#include "platform/url/url.h"
 #include "shell/fixed_names.h"
 
 namespace velmo::shell {

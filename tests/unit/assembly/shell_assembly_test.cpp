@@ -17,11 +17,11 @@
 #include "platform/process_facts.h"
 #include "platform/raw_input.h"
 #include "shell/backend/headless/headless_backend.h"
-#include "shell/command_line_split.h"
-#include "shell/fixed_runtime.h"
-#include "shell/manager.h"
+#include "shell/app/command_line_split.h"
+#include "shell/loop/fixed_runtime.h"
+#include "shell/app/manager.h"
 #include "shell/modules/builtin_modules.h"
-#include "shell/process_arguments.h"
+#include "shell/app/process_arguments.h"
 #include "support/test_context.h"
 
 namespace velmo::startup {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "shell/backend/headless/headless_backend.h"
-#include "shell/manager.h"
+#include "shell/app/manager.h"
 #include "shell/modules/builtin_modules.h"
-#include "shell/window_creation.h"
+#include "shell/app/window_creation.h"
 #include "src/shell_assembly.h"
 #include "support/test_context.h"
 

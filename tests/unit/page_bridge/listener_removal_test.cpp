@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "shell/manager.h"
+#include "shell/app/manager.h"
 #include "shell/modules/module_scripts.h"
 #include "src/page_bridge_script.h"
 

@@ -15,7 +15,7 @@
 #include <variant>
 
 #include "shell/bridge/bridge_message.h"
-#include "shell/own_page_scripts.h"
+#include "shell/script/own_page_scripts.h"
 #include "src/page_bridge_script.h"
 
 namespace velmo::shell {

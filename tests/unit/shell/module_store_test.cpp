@@ -1,4 +1,4 @@
-#include "shell/module_store.h"
+#include "shell/app/module_store.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/panic.h"
-#include "shell/application.h"
-#include "shell/command_module.h"
+#include "shell/app/application.h"
+#include "shell/app/command_module.h"
 
 namespace velmo::shell {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/panic.h"
 #include "shell/locked.h"
-#include "shell/state_store.h"
+#include "shell/app/state_store.h"
 
 namespace velmo::shell {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/wait_thread.h"
+#include "shell/loop/wait_thread.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/url.h"
+#include "platform/url/url.h"
 
 namespace velmo::platform {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/url.h"
+#include "platform/url/url.h"
 
 namespace velmo::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/url_text.h"
+#include "platform/url/url_text.h"
 
 #include <vector>
 

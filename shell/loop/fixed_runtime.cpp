@@ -1,4 +1,4 @@
-#include "shell/fixed_runtime.h"
+#include "shell/loop/fixed_runtime.h"
 
 #include <cstdio>
 #include <variant>

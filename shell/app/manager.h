@@ -14,12 +14,12 @@
 #include "context/application_context.h"
 #include "shell/backend/backend.h"
 #include "shell/bridge/page_diagnostics.h"
-#include "shell/builder.h"
-#include "shell/hooks.h"
+#include "shell/app/builder.h"
+#include "shell/app/hooks.h"
 #include "shell/locked.h"
 #include "shell/menu/menu.h"
-#include "shell/module_store.h"
-#include "shell/state_store.h"
+#include "shell/app/module_store.h"
+#include "shell/app/state_store.h"
 
 namespace velmo::shell {
 

@@ -1,11 +1,11 @@
-#include "shell/event_loop.h"
+#include "shell/loop/event_loop.h"
 
 #include <utility>
 
 #include "platform/dpi_awareness.h"
 #include "platform/process_exit.h"
 #include "platform/process_facts.h"
-#include "shell/device_event_filter.h"
+#include "shell/loop/device_event_filter.h"
 #include "shell/shell_panic.h"
 
 namespace velmo::shell {

@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/hooks.h"
-#include "shell/invocation.h"
-#include "shell/run_event.h"
+#include "shell/app/hooks.h"
+#include "shell/app/invocation.h"
+#include "shell/loop/run_event.h"
 #include "shell/shell_error.h"
 
 namespace velmo::shell {

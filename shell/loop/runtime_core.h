@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "shell/backend/backend.h"
-#include "shell/loop_message.h"
-#include "shell/wait_thread.h"
+#include "shell/loop/loop_message.h"
+#include "shell/loop/wait_thread.h"
 
 namespace velmo::shell {
 

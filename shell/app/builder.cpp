@@ -1,4 +1,4 @@
-#include "shell/builder.h"
+#include "shell/app/builder.h"
 
 #include <utility>
 

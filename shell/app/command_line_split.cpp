@@ -1,4 +1,4 @@
-#include "shell/command_line_split.h"
+#include "shell/app/command_line_split.h"
 
 namespace velmo::shell {
 namespace {

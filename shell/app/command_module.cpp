@@ -1,10 +1,10 @@
-#include "shell/command_module.h"
+#include "shell/app/command_module.h"
 
 #include <utility>
 
-#include "shell/application.h"
+#include "shell/app/application.h"
 #include "shell/fixed_names.h"
-#include "shell/manager.h"
+#include "shell/app/manager.h"
 #include "shell/shell_panic.h"
 
 namespace velmo::shell {

@@ -1,4 +1,4 @@
-#include "shell/missing_runtime_dialog.h"
+#include "shell/loop/missing_runtime_dialog.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "shell/application.h"
+#include "shell/app/application.h"
 
 #include <utility>
 
-#include "shell/command_module.h"
-#include "shell/manager.h"
+#include "shell/app/command_module.h"
+#include "shell/app/manager.h"
 
 namespace velmo::shell {
 

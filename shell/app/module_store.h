@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/command_module.h"
+#include "shell/app/command_module.h"
 #include "shell/locked.h"
 
 namespace velmo::shell {

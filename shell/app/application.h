@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "context/assets/setup_target.h"
-#include "shell/event_loop.h"
-#include "shell/hooks.h"
+#include "shell/loop/event_loop.h"
+#include "shell/app/hooks.h"
 #include "shell/locked.h"
-#include "shell/runtime_core.h"
+#include "shell/loop/runtime_core.h"
 #include "shell/shell_error.h"
 
 namespace velmo::shell {
@@ -97,7 +97,7 @@ private:
 
 }  // namespace velmo::shell
 
-#include "shell/manager.h"
+#include "shell/app/manager.h"
 
 namespace velmo::shell {
 

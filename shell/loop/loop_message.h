@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <variant>
 
-#include "shell/run_event.h"
+#include "shell/loop/run_event.h"
 
 namespace velmo::shell {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/invocation.h"
-#include "shell/run_event.h"
+#include "shell/app/invocation.h"
+#include "shell/loop/run_event.h"
 
 namespace velmo::shell {
 

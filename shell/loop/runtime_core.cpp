@@ -1,4 +1,4 @@
-#include "shell/runtime_core.h"
+#include "shell/loop/runtime_core.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
-#include "shell/run_handler.h"
+#include "shell/app/run_handler.h"
 
 #include <utility>
 
-#include "shell/manager.h"
+#include "shell/app/manager.h"
 #include "shell/shell_panic.h"
-#include "shell/window_creation.h"
+#include "shell/app/window_creation.h"
 
 namespace velmo::shell {
 namespace {

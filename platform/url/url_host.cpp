@@ -1,4 +1,4 @@
-#include "platform/url_host.h"
+#include "platform/url/url_host.h"
 
 #include <arpa/inet.h>
 #include <glib.h>
@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/url.h"
-#include "platform/url_idna.h"
-#include "platform/url_text.h"
+#include "platform/url/url.h"
+#include "platform/url/url_idna.h"
+#include "platform/url/url_text.h"
 
 namespace velmo::platform {
 

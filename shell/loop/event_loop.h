@@ -6,8 +6,8 @@
 
 #include "platform/panic.h"
 #include "shell/backend/backend.h"
-#include "shell/runtime_core.h"
-#include "shell/wait_thread.h"
+#include "shell/loop/runtime_core.h"
+#include "shell/loop/wait_thread.h"
 
 namespace velmo::shell {
 

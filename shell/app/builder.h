@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/command_module.h"
-#include "shell/device_event_filter.h"
-#include "shell/hooks.h"
-#include "shell/invocation.h"
+#include "shell/app/command_module.h"
+#include "shell/loop/device_event_filter.h"
+#include "shell/app/hooks.h"
+#include "shell/app/invocation.h"
 #include "shell/menu/menu.h"
-#include "shell/state_store.h"
+#include "shell/app/state_store.h"
 
 namespace velmo::shell {
 

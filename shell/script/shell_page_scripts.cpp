@@ -1,4 +1,4 @@
-#include "shell/shell_page_scripts.h"
+#include "shell/script/shell_page_scripts.h"
 
 #include <nlohmann/json.hpp>
 

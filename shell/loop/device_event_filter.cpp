@@ -1,4 +1,4 @@
-#include "shell/device_event_filter.h"
+#include "shell/loop/device_event_filter.h"
 
 namespace velmo::shell {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "shell/application.h"
-#include "shell/event_loop.h"
-#include "shell/run_event.h"
+#include "shell/app/application.h"
+#include "shell/loop/event_loop.h"
+#include "shell/loop/run_event.h"
 
 namespace velmo::shell {
 

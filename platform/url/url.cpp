@@ -1,4 +1,4 @@
-#include "platform/url.h"
+#include "platform/url/url.h"
 
 #include <glib.h>
 
@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/url_host.h"
-#include "platform/url_text.h"
+#include "platform/url/url_host.h"
+#include "platform/url/url_text.h"
 
 namespace velmo::platform {
 

@@ -1,14 +1,14 @@
-#include "shell/window_creation.h"
+#include "shell/app/window_creation.h"
 
 #include <memory>
 #include <utility>
 
-#include "shell/application.h"
+#include "shell/app/application.h"
 #include "shell/fixed_names.h"
-#include "shell/manager.h"
-#include "shell/missing_runtime_dialog.h"
-#include "shell/shell_page_scripts.h"
-#include "shell/own_page_scripts.h"
+#include "shell/app/manager.h"
+#include "shell/loop/missing_runtime_dialog.h"
+#include "shell/script/shell_page_scripts.h"
+#include "shell/script/own_page_scripts.h"
 #include "shell/window/window_address_resolution.h"
 
 namespace velmo::shell {

@@ -1,4 +1,4 @@
-#include "shell/own_page_scripts.h"
+#include "shell/script/own_page_scripts.h"
 
 #include "embedded/page_isolation_js.h"
 #include "shell/access/own_page_origins.h"

@@ -1,4 +1,4 @@
-#include "shell/manager.h"
+#include "shell/app/manager.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "shell/module_store.h"
+#include "shell/app/module_store.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform/url_idna.h"
+#include "platform/url/url_idna.h"
 
 #include <unicode/uidna.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/url.h"
+#include "platform/url/url.h"
 
 namespace velmo::platform {
 
