@@ -35,8 +35,6 @@ from run_session import WINDOW_TITLE, find_window  # noqa: E402
 ALLOWED_RELOADS = 3  # the program's limit within a minute
 WEB_PROCESS_NAME = "WebKitWebProces"  # the kernel keeps 15 characters
 SKIPPED = 77
-TLS_FILES = tuple(str(pathlib.Path(__file__).resolve().parent / "tls" / name)
-                  for name in ("untrusted_cert.pem", "untrusted_key.pem"))
 OWN_NETWORK_MARK = "VELMO_E2E_OWN_NETWORK"
 
 
@@ -167,9 +165,20 @@ def press_try_again(desktop, window):
     desktop.run("xdotool", "key", "--clearmodifiers", "Return")
 
 
+def untrusted_certificate(folder):
+    """A fresh self-signed certificate for 127.0.0.1 and its key, made for
+    this run only: nothing on the system trusts it."""
+    files = (folder / "untrusted_cert.pem", folder / "untrusted_key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                    "-out", str(files[0]), "-keyout", str(files[1])],
+                   check=True, capture_output=True)
+    return tuple(str(path) for path in files)
+
+
 def tls_case(args, desktop, program, results):
     reports = results["_reports"]
-    with PageServer(0, mode="recovery", reports=reports, tls=TLS_FILES) as untrusted, \
+    with PageServer(0, mode="recovery", reports=reports, tls=args.tls_files) as untrusted, \
             PageServer(args.port, mode="tls_hop", reports=reports, other_origin=untrusted.address()):
         results["expected_address"] = untrusted.address()
         window = find_window(desktop, WINDOW_TITLE, 20)
@@ -237,6 +246,8 @@ def main():
             # GIO's monitor of the kernel's routes, which the namespace gives
             # the test; not one that asks a network manager of the machine.
             env["GIO_USE_NETWORK_MONITOR"] = "netlink"
+        # Made before the program starts, so that the servers are up in time.
+        args.tls_files = untrusted_certificate(desktop.root) if args.case == "tls" else None
         stderr = open(out / "velmo.stderr", "wb")
         program = subprocess.Popen([args.velmo], env=env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=stderr)
