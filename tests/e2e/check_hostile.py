@@ -4,26 +4,12 @@ results.json). Usage: check_hostile.py RESULTS CASE"""
 
 import sys
 
-from check_runner import run_check
+from check_runner import refused_with, report, run_check
 
 MODULE_COMMAND = "plugin:window|title"
 ACL_REFUSAL = f"Command {MODULE_COMMAND} not allowed by ACL"
 NOT_OWN_PAGE = "not allowed: this page is not one of the application's own pages"
 FRAMES = ("cross-origin", "data", "sandboxed", "blob", "srcdoc")
-
-
-def report(results, kind):
-    for item in results["reports"]:
-        if item.get("kind") == kind:
-            return item
-    raise AssertionError(f"the page sent no {kind!r} report; it sent "
-                         f"{[item.get('kind') for item in results['reports']]}")
-
-
-def rejected_with(outcome, message):
-    assert outcome.get("settled"), f"the call never settled: {outcome}"
-    assert outcome.get("ok") is False, f"the call succeeded: {outcome}"
-    assert outcome.get("value") == message, f"rejected with {outcome.get('value')!r}, not {message!r}"
 
 
 def app_key(results):
@@ -42,8 +28,8 @@ def check_other_origin_has_no_key(results):
     assert not leaks, f"the page of another origin saw the key: {leaks[:2]}"
     assert not any("invokeKey" in text for text in page["seen"]), \
         f"the page of another origin posted or wrote a keyed message: {page['seen'][:3]}"
-    rejected_with(page["calls"]["bare"], f"Command greet {NOT_OWN_PAGE}")
-    rejected_with(page["calls"]["module"], f"Command {MODULE_COMMAND} {NOT_OWN_PAGE}")
+    refused_with(page["calls"]["bare"], f"Command greet {NOT_OWN_PAGE}")
+    refused_with(page["calls"]["module"], f"Command {MODULE_COMMAND} {NOT_OWN_PAGE}")
 
 
 def check_frames_have_no_key(results):
@@ -67,7 +53,7 @@ def check_frames_cannot_settle(results):
     outcome = report(results, "pending_after_frames")
     assert not outcome.get("settled"), f"a frame settled the application's pending call: {outcome}"
     # The control: the held message itself, with the key, settles it.
-    rejected_with(report(results, "pending_after_release"), ACL_REFUSAL)
+    refused_with(report(results, "pending_after_release"), ACL_REFUSAL)
 
 
 def check_invoke_too_large(results):
@@ -75,32 +61,32 @@ def check_invoke_too_large(results):
     assert outcome.get("settled") and outcome.get("ok") is False, f"{outcome}"
     assert outcome["value"].startswith("RangeError: invoke: the message would be ") and \
         outcome["value"].endswith("bytes long, more than the 1048576 that the native side reads"), outcome
-    rejected_with(report(results, "call_largest_read"), ACL_REFUSAL)
+    refused_with(report(results, "call_largest_read"), ACL_REFUSAL)
 
 
 def check_invoke_too_deep(results):
     message = "RangeError: invoke: the arguments are nested more than 63 levels deep"
-    rejected_with(report(results, "call_too_deep"), message)
-    rejected_with(report(results, "call_just_too_deep"), message)
-    rejected_with(report(results, "call_deepest_read"), ACL_REFUSAL)
+    refused_with(report(results, "call_too_deep"), message)
+    refused_with(report(results, "call_just_too_deep"), message)
+    refused_with(report(results, "call_deepest_read"), ACL_REFUSAL)
 
 
 def check_invoke_lone_surrogate(results):
     message = "TypeError: invoke: the arguments hold a text with a lone surrogate, which is not valid Unicode"
-    rejected_with(report(results, "call_lone_surrogate"), message)
-    rejected_with(report(results, "call_lone_surrogate_key"), message)
-    rejected_with(report(results, "call_surrogate_pair"), ACL_REFUSAL)
+    refused_with(report(results, "call_lone_surrogate"), message)
+    refused_with(report(results, "call_lone_surrogate_key"), message)
+    refused_with(report(results, "call_surrogate_pair"), ACL_REFUSAL)
 
 
 def check_invoke_number_out_of_range(results):
-    rejected_with(report(results, "call_not_a_number"), "RangeError: invoke: the arguments hold NaN, which JSON cannot carry")
-    rejected_with(report(results, "call_infinite"),
+    refused_with(report(results, "call_not_a_number"), "RangeError: invoke: the arguments hold NaN, which JSON cannot carry")
+    refused_with(report(results, "call_infinite"),
                   "RangeError: invoke: the arguments hold -Infinity, which JSON cannot carry")
 
 
 def check_flood_answered(results):
     flooded = report(results, "flooded")
-    rejected_with(flooded["after"], ACL_REFUSAL)
+    refused_with(flooded["after"], ACL_REFUSAL)
 
 
 def check_standard_error_closed(results):

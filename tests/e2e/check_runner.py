@@ -9,6 +9,22 @@ import sys
 SKIPPED = 77
 
 
+def report(results, kind):
+    """The first report of that kind that the page sent."""
+    for item in results["reports"]:
+        if item.get("kind") == kind:
+            return item
+    raise AssertionError(f"the page sent no {kind!r} report; it sent "
+                         f"{[item.get('kind') for item in results['reports']]}")
+
+
+def refused_with(outcome, message):
+    """The page's call settled as a failure with exactly that message."""
+    assert outcome.get("settled"), f"the call never settled: {outcome}"
+    assert outcome.get("ok") is False, f"the call succeeded: {outcome}"
+    assert outcome.get("value") == message, f"refused with {outcome.get('value')!r}, not {message!r}"
+
+
 def run_check(namespace, usage):
     if len(sys.argv) != 3:
         print(usage, file=sys.stderr)

@@ -4,7 +4,7 @@ results.json). Usage: check_session.py RESULTS CASE"""
 
 import sys
 
-from check_runner import run_check
+from check_runner import refused_with, report, run_check
 
 Z85 = set("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#")
 WIDTH, HEIGHT = 1280, 840
@@ -12,20 +12,6 @@ MIN_WIDTH, MIN_HEIGHT = 380, 500
 MODULE_COMMAND = "plugin:window|title"
 IDENTIFIER = "app.quorbell.desktop"
 NOT_OWN_PAGE = "not allowed: this page is not one of the application's own pages"
-
-
-def report(results, kind):
-    for item in results["reports"]:
-        if item.get("kind") == kind:
-            return item
-    raise AssertionError(f"the page sent no {kind!r} report; it sent "
-                         f"{[item.get('kind') for item in results['reports']]}")
-
-
-def refused_with(outcome, message):
-    assert outcome.get("settled"), f"the call never settled: {outcome}"
-    assert outcome.get("ok") is False, f"the call succeeded: {outcome}"
-    assert outcome.get("value") == message, f"refused with {outcome.get('value')!r}, not {message!r}"
 
 
 def check_window_title(results):
