@@ -27,7 +27,9 @@ void on_network_changed(GNetworkMonitor* /*monitor*/, gboolean available, gpoint
 
 bool load_failure_shown(const GError& error) {
     const auto is = [&](GQuark domain, int code) { return error.domain == domain && error.code == code; };
-    return !is(WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) &&
+    // GIO's cancellation comes when a load is stopped under way, for example
+    // once a certificate failure has put the program's own page in its place.
+    return !is(WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) && !is(G_IO_ERROR, G_IO_ERROR_CANCELLED) &&
            !is(WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
            !is(WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD);
 }

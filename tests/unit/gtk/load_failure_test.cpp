@@ -24,6 +24,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LoadFailures,
     testing::Values(
         FailureCase{"Cancelled", WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED, false},
+        FailureCase{"OperationCancelled", G_IO_ERROR, G_IO_ERROR_CANCELLED, false},
         FailureCase{"InterruptedByPolicy", WEBKIT_POLICY_ERROR,
                     WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE, false},
         FailureCase{"HandledByAPlugin", WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD, false},
