@@ -54,46 +54,58 @@ class Reports:
                 self._lock.wait(remaining)
 
 
-def _make_handler(pages, reports, requests, other_origin):
-    class Handler(http.server.BaseHTTPRequestHandler):
-        def log_message(self, fmt, *args):  # keep the test's output quiet
-            requests.append(self.requestline)
+class ReportingHandler(http.server.BaseHTTPRequestHandler):
+    """What every test server's handler shares: the page's reports (POST
+    /report, a JSON object) go to `reports`, every request line to
+    `requests`; `send_body` answers with a body that is never cached."""
 
+    reports = None
+    requests = None
+
+    def log_message(self, fmt, *args):  # keep the test's output quiet
+        self.requests.append(self.requestline)
+
+    def send_body(self, body, content_type):
+        self.send_response(200)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_POST(self):
+        if self.path != "/report":
+            self.send_error(404)
+            return
+        length = int(self.headers.get("Content-Length", "0"))
+        if length <= 0 or length > MAX_REPORT_BYTES:
+            self.send_error(413)
+            return
+        try:
+            report = json.loads(self.rfile.read(length))
+        except ValueError:
+            self.send_error(400)
+            return
+        self.reports.add(report)
+        self.send_response(204)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+
+def _make_handler(pages, reports, requests, other_origin):
+    class Handler(ReportingHandler):
         def do_GET(self):
             if other_origin is not None and self.path == OTHER_ORIGIN_PATH:
-                self._send(other_origin.encode(), "text/plain; charset=utf-8")
+                self.send_body(other_origin.encode(), "text/plain; charset=utf-8")
                 return
             name = pages.get(self.path)
             if name is None:
                 self.send_error(404)
                 return
-            self._send((PAGE_DIR / name).read_bytes(), CONTENT_TYPES[pathlib.Path(name).suffix])
+            self.send_body((PAGE_DIR / name).read_bytes(), CONTENT_TYPES[pathlib.Path(name).suffix])
 
-        def _send(self, body, content_type):
-            self.send_response(200)
-            self.send_header("Content-Type", content_type)
-            self.send_header("Content-Length", str(len(body)))
-            self.send_header("Cache-Control", "no-store")
-            self.end_headers()
-            self.wfile.write(body)
-
-        def do_POST(self):
-            if self.path != "/report":
-                self.send_error(404)
-                return
-            length = int(self.headers.get("Content-Length", "0"))
-            if length <= 0 or length > MAX_REPORT_BYTES:
-                self.send_error(413)
-                return
-            try:
-                report = json.loads(self.rfile.read(length))
-            except ValueError:
-                self.send_error(400)
-                return
-            reports.add(report)
-            self.send_response(204)
-            self.end_headers()
-
+    Handler.reports = reports
+    Handler.requests = requests
     return Handler
 
 

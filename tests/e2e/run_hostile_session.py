@@ -10,7 +10,6 @@ side cannot read, then goes on to a page of another origin.
 ignores; --stderr says what the program's standard error is: "closed", or
 "full-pipe" (a pipe that nobody reads, full before the program starts)."""
 
-import argparse
 import json
 import os
 import pathlib
@@ -22,7 +21,7 @@ sys.path.insert(0, str(HERE))
 import page_server  # noqa: E402
 from desktop import Desktop  # noqa: E402
 from page_server import PageServer, Reports  # noqa: E402
-from run_session import find_window, wait_for_page  # noqa: E402
+from run_session import find_window, session_arguments, wait_for_page  # noqa: E402
 
 HOSTILE = HERE / "hostile"
 COMMON = HERE / "page" / "common.js"
@@ -50,7 +49,7 @@ def _handler_with_loot(pages, reports, requests, other_origin):
     class Handler(base):
         def do_GET(self):
             if self.path == LOOT_PATH:
-                self._send(json.dumps(LOOT).encode(), "application/json")
+                self.send_body(json.dumps(LOOT).encode(), "application/json")
                 return
             super().do_GET()
 
@@ -99,11 +98,7 @@ def descriptor_targets(pid):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--velmo", required=True)
-    parser.add_argument("--close-window", required=True)
-    parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("--out", required=True)
+    parser = session_arguments()
     parser.add_argument("--page", choices=("isolation", "flood"), required=True)
     parser.add_argument("--stderr", choices=("file", "closed", "full-pipe"), default="file")
     args = parser.parse_args()

@@ -17,7 +17,6 @@ network_back: as unreachable, in a network of the test's own (a new user
               try again by itself. Skipped (status 77) where namespaces or
               the `ip` tool are not available."""
 
-import argparse
 import json
 import os
 import pathlib
@@ -30,7 +29,7 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
 from page_server import PageServer, Reports  # noqa: E402
-from run_session import WINDOW_TITLE, find_window  # noqa: E402
+from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 
 ALLOWED_RELOADS = 3  # the program's limit within a minute
 WEB_PROCESS_NAME = "WebKitWebProces"  # the kernel keeps 15 characters
@@ -225,13 +224,9 @@ def run_in_own_network(out):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = session_arguments()
     parser.add_argument("case", choices=("crash", "unreachable", "tls", "network_back"))
-    parser.add_argument("--velmo", required=True)
-    parser.add_argument("--close-window", required=True)
     parser.add_argument("--read-selection", required=True)
-    parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("--out", required=True)
     args = parser.parse_args()
     if args.case == "network_back" and os.environ.get(OWN_NETWORK_MARK) != "1":
         return run_in_own_network(pathlib.Path(args.out))

@@ -78,13 +78,20 @@ def wait_for_page(server, program, timeout):
     return False
 
 
-def main():
+def session_arguments():
+    """The arguments every session driver takes: the program under test, the
+    tool that closes its window, the frontend's loopback port and the folder
+    for what was observed."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--velmo", required=True)
     parser.add_argument("--close-window", required=True)
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--out", required=True)
-    args = parser.parse_args()
+    return parser
+
+
+def main():
+    args = session_arguments().parse_args()
     out = pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     results = {"window": None}

@@ -5,7 +5,6 @@ against a page of safety_server.py. Usage:
 run_shell_safety.py --velmo PROGRAM --close-window TOOL --port PORT --out DIR CASE
 Exits with 0 when the case holds; otherwise says what went wrong."""
 
-import argparse
 import json
 import os
 import pathlib
@@ -16,7 +15,7 @@ import unicodedata
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
-from run_session import WINDOW_TITLE, find_window  # noqa: E402
+from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 from safety_server import Attachment, SafetyServer  # noqa: E402
 
 CLOSE_WAIT_S = 10
@@ -207,11 +206,7 @@ DIALOGS = ("alert", "confirm", "prompt", "auth", "file")
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--velmo", required=True)
-    parser.add_argument("--close-window", required=True)
-    parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("--out", required=True)
+    parser = session_arguments()
     parser.add_argument("case", choices=sorted(PAGES) + [f"dialog_{kind}" for kind in DIALOGS])
     args = parser.parse_args()
     out = pathlib.Path(args.out) / args.case

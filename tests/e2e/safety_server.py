@@ -3,12 +3,11 @@ page at the frontend address, attachments (Content-Disposition: attachment),
 a download that breaks off, and a frame that asks for a password; records
 the page's reports (POST /report) and every request line."""
 
-import http.server
 import json
 import pathlib
 import urllib.parse
 
-from page_server import MAX_REPORT_BYTES, PAGE_DIR, LoopbackServer, Reports
+from page_server import PAGE_DIR, LoopbackServer, ReportingHandler, Reports
 
 # A download whose server promises this many bytes and sends only a few.
 BROKEN_LENGTH = 1_000_000
@@ -26,23 +25,22 @@ def _disposition(filename):
 
 
 def _make_handler(server):
-    class Handler(http.server.BaseHTTPRequestHandler):
+    class Handler(ReportingHandler):
         protocol_version = "HTTP/1.1"
-
-        def log_message(self, fmt, *args):
-            server.requests.append(self.requestline)
+        reports = server.reports
+        requests = server.requests
 
         def do_GET(self):
             path = urllib.parse.urlsplit(self.path).path
             if path == "/app/":
                 page = (PAGE_DIR / server.page).read_text()
                 page = page.replace("<html>", f"<html data-kind=\"{server.kind}\">", 1)
-                self._send(page.encode(), "text/html; charset=utf-8")
+                self.send_body(page.encode(), "text/html; charset=utf-8")
             elif path == "/app/common.js":
-                self._send((PAGE_DIR / "common.js").read_bytes(), "text/javascript; charset=utf-8")
+                self.send_body((PAGE_DIR / "common.js").read_bytes(), "text/javascript; charset=utf-8")
             elif path == "/attachments":
                 names = [str(index) for index in range(len(server.attachments))]
-                self._send(json.dumps(names).encode(), "application/json")
+                self.send_body(json.dumps(names).encode(), "application/json")
             elif path.startswith("/attachment/"):
                 self._attachment(urllib.parse.unquote(path[len("/attachment/"):]))
             elif path == "/protected":
@@ -74,28 +72,6 @@ def _make_handler(server):
             self.send_header("Content-Length", str(len(attachment.body)))
             self.end_headers()
             self.wfile.write(attachment.body)
-
-        def _send(self, body, content_type):
-            self.send_response(200)
-            self.send_header("Content-Type", content_type)
-            self.send_header("Content-Length", str(len(body)))
-            self.send_header("Cache-Control", "no-store")
-            self.end_headers()
-            self.wfile.write(body)
-
-        def do_POST(self):
-            length = int(self.headers.get("Content-Length", "0"))
-            if self.path != "/report" or length <= 0 or length > MAX_REPORT_BYTES:
-                self.send_error(400)
-                return
-            try:
-                server.reports.add(json.loads(self.rfile.read(length)))
-            except ValueError:
-                self.send_error(400)
-                return
-            self.send_response(204)
-            self.send_header("Content-Length", "0")
-            self.end_headers()
 
     return Handler
 
