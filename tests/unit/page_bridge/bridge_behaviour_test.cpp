@@ -1,17 +1,12 @@
 // Runs the rendered bridge in Node with a stand-in for the web view's message
 // handler, and checks the messages it posts and how it settles calls.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "src/page_bridge_script.h"
+#include "support/node_script.h"
 
 namespace velmo::startup {
 namespace {
@@ -59,38 +54,17 @@ constexpr std::string_view kHarnessAfter = R"JS(
 })();
 )JS";
 
-bool node_available() { return std::system("command -v node >/dev/null 2>&1") == 0; }
-
-std::string run_node(const std::filesystem::path& script) {
-    const std::string command = "node '" + script.string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return {};
-    std::string output;
-    char buffer[4096];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe.get())) {
-        output.append(buffer, got);
-    }
-    return output;
-}
 
 class BridgeInNode : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!node_available()) GTEST_SKIP() << "node is not installed";
-        path_ = std::filesystem::temp_directory_path() /
-                ("velmo_bridge_" + std::to_string(::getpid()) + ".js");
-        std::ofstream(path_) << kHarnessBefore
-                             << render_page_bridge_script(kKey, platform::windows_traits())
-                             << kHarnessAfter;
-        const std::string output = run_node(path_);
+        if (!tests::node_available()) GTEST_SKIP() << "node is not installed";
+        const std::string output = tests::run_node_script(std::string(kHarnessBefore) +
+                                                          render_page_bridge_script(kKey, platform::windows_traits()) +
+                                                          std::string(kHarnessAfter));
         ASSERT_TRUE(nlohmann::json::accept(output)) << output;
         report_ = nlohmann::json::parse(output);
     }
-    void TearDown() override {
-        if (!path_.empty()) std::filesystem::remove(path_);
-    }
-
-    std::filesystem::path path_;
     nlohmann::json report_;
 };
 

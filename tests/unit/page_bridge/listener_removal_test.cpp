@@ -1,19 +1,14 @@
 // Runs the rendered bridge and the event module's script together in Node and
 // checks that removing a listener forgets its callback in the bridge.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "shell/app/manager.h"
 #include "shell/modules/module_scripts.h"
 #include "src/page_bridge_script.h"
+#include "support/node_script.h"
 
 namespace velmo::startup {
 namespace {
@@ -57,25 +52,11 @@ constexpr std::string_view kHarnessAfter = R"JS(
 })().catch((e) => console.log('threw: ' + e));
 )JS";
 
-std::string run_node(const std::filesystem::path& script) {
-    const std::string command = "node '" + script.string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return {};
-    std::string output;
-    char buffer[4096];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, got);
-    return output;
-}
-
 TEST(ListenerRemovalInNode, ForgetsTheRemovedListenersCallbackOnly) {
-    if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("velmo_listener_removal_" + std::to_string(::getpid()) + ".js");
-    std::ofstream(path) << kHarnessBefore
-                        << render_page_bridge_script("HelloWorld0123456789", platform::linux_traits())
-                        << shell::render_event_script(shell::EventListenerNames{}) << kHarnessAfter;
-    const std::string output = run_node(path);
-    std::filesystem::remove(path);
+    if (!tests::node_available()) GTEST_SKIP() << "node is not installed";
+    const std::string output = tests::run_node_script(
+        std::string(kHarnessBefore) + render_page_bridge_script("HelloWorld0123456789", platform::linux_traits()) +
+        shell::render_event_script(shell::EventListenerNames{}) + std::string(kHarnessAfter));
     ASSERT_TRUE(nlohmann::json::accept(output)) << output;
     const nlohmann::json report = nlohmann::json::parse(output);
 

@@ -3,13 +3,7 @@
 // handler: only the application's own origins get the key, and the checks
 // in the page match the native reader's limits.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
@@ -17,6 +11,7 @@
 #include "shell/bridge/bridge_message.h"
 #include "shell/script/own_page_scripts.h"
 #include "src/page_bridge_script.h"
+#include "support/node_script.h"
 
 namespace velmo::shell {
 namespace {
@@ -24,32 +19,21 @@ namespace {
 constexpr std::string_view kKey = "HelloWorld0123456789";
 constexpr std::string_view kNotOwn = "not allowed: this page is not one of the application's own pages";
 
-bool node_available() { return std::system("command -v node >/dev/null 2>&1") == 0; }
 
 // Runs `body` after the scripts, in a page of `origin`; returns what it
 // printed as JSON.
 nlohmann::json run_in_page(const std::string& origin, const std::string& body) {
     const auto frontend = platform::Url::parse("https://velmo.quorbell.test/app/");
     const context::FrontendLocation location = context::RemoteAddress{std::get<platform::Url>(frontend)};
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("velmo_isolation_" + std::to_string(::getpid()) + ".js");
-    {
-        std::ofstream script(path);
-        script << "const posted = [];\nglobalThis.window = globalThis;\nglobalThis.self = { origin: "
-               << nlohmann::json(origin).dump() << " };\n"
-               << "window.webkit = { messageHandlers: { usher: { postMessage: (text) => posted.push(text) } } };\n";
-        for (const std::string& page_script : isolated_bridge_scripts(
-                 startup::render_page_bridge_script(kKey, platform::windows_traits()), own_page_origins(&location))) {
-            script << page_script << "\n";
-        }
-        script << "(async () => {\n" << body << "\n})();\n";
+    std::string script = "const posted = [];\nglobalThis.self = { origin: " + nlohmann::json(origin).dump() +
+                         " };\n"
+                         "window.webkit = { messageHandlers: { usher: { postMessage: (text) => posted.push(text) } } };\n";
+    for (const std::string& page_script : isolated_bridge_scripts(
+             startup::render_page_bridge_script(kKey, platform::windows_traits()), own_page_origins(&location))) {
+        script += page_script + "\n";
     }
-    const std::string command = "node '" + path.string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string output;
-    char buffer[4096];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, got);
-    std::filesystem::remove(path);
+    script += "(async () => {\n" + body + "\n})();\n";
+    const std::string output = tests::run_node_script(script);
     EXPECT_TRUE(nlohmann::json::accept(output)) << output;
     return nlohmann::json::parse(output, nullptr, false);
 }
@@ -80,7 +64,7 @@ struct OriginCase {
 class BridgeByOrigin : public testing::TestWithParam<OriginCase> {};
 
 TEST_P(BridgeByOrigin, OnlyOwnOriginsGetTheKey) {
-    if (!node_available()) GTEST_SKIP() << "node is not installed";
+    if (!tests::node_available()) GTEST_SKIP() << "node is not installed";
     const nlohmann::json seen = run_in_page(GetParam().origin, R"JS(
   const usher = window.__USHER_INTERNALS__;
   // The own page's call waits for a native answer that never comes here.
@@ -119,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What the native reader does with the text the page posts at the page's
 // limits, and the page's answer just past them.
 TEST(BridgeLimits, ThePageRejectsExactlyWhatTheNativeReaderRefuses) {
-    if (!node_available()) GTEST_SKIP() << "node is not installed";
+    if (!tests::node_available()) GTEST_SKIP() << "node is not installed";
     const nlohmann::json seen = run_in_page("https://velmo.quorbell.test", R"JS(
   const nested = (levels) => { let v = {}; for (let i = 1; i < levels; i += 1) v = { a: v }; return v; };
   const usher = window.__USHER_INTERNALS__;
