@@ -22,6 +22,7 @@ import page_server  # noqa: E402
 from desktop import Desktop  # noqa: E402
 from page_server import PageServer, Reports  # noqa: E402
 from run_session import find_window, session_arguments, wait_for_page  # noqa: E402
+from unread_pipe import full_pipe  # noqa: E402
 
 HOSTILE = HERE / "hostile"
 COMMON = HERE / "page" / "common.js"
@@ -67,23 +68,6 @@ def _handler_with_loot(pages, reports, requests, other_origin):
 
 page_server._make_handler = _handler_with_loot
 
-
-def full_pipe():
-    """A pipe whose reading end stays open but is never read, filled up."""
-    read_end, write_end = os.pipe()
-    filler = os.open(f"/proc/self/fd/{write_end}", os.O_WRONLY | os.O_NONBLOCK)
-    try:
-        while True:
-            os.write(filler, b"#" * 4096)
-    except BlockingIOError:
-        pass
-    try:
-        while True:
-            os.write(filler, b"#")
-    except BlockingIOError:
-        pass
-    os.close(filler)
-    return read_end, write_end
 
 
 def descriptor_targets(pid):

@@ -17,6 +17,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 from safety_server import Attachment, SafetyServer  # noqa: E402
+from unread_pipe import full_pipe  # noqa: E402
 
 CLOSE_WAIT_S = 10
 
@@ -101,7 +102,7 @@ def is_safe_name(name):
 
 def prepare_download_folder(desktop, case):
     home = desktop.root / "home"
-    if case == "downloads":
+    if case in ("downloads", "downloads_unread_stderr"):
         folder = home / "Downloads"
         (desktop.root / "config" / "user-dirs.dirs").write_text('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
     else:  # no user-dirs file: the home folder
@@ -118,14 +119,18 @@ def new_files(folder):
 
 
 def run_downloads(args, desktop, server, program, out, case, folder, before):
+    """With `lines_read` false, standard error is a full pipe that nobody
+    reads: the downloads are saved all the same, without their lines."""
+    lines_read = case != "downloads_unread_stderr"
     expected = sorted(attachment.body for attachment in ATTACHMENTS if not attachment.broken)
     expect(wait_for_report(server, "frames", 40) is not None, "the page did not open its frames")
     deadline = time.monotonic() + 30
     stderr = ""
     while time.monotonic() < deadline:
-        stderr = (out / "velmo.stderr").read_text(errors="replace")
+        if lines_read:
+            stderr = (out / "velmo.stderr").read_text(errors="replace")
         done = stderr.count("saved a download as") + stderr.count("a download failed")
-        if done >= len(ATTACHMENTS) and sorted(new_files(folder).values()) == expected:
+        if (done >= len(ATTACHMENTS) or not lines_read) and sorted(new_files(folder).values()) == expected:
             break
         time.sleep(0.2)
     window = find_window(desktop, WINDOW_TITLE, 5)
@@ -139,14 +144,14 @@ def run_downloads(args, desktop, server, program, out, case, folder, before):
            f"saved {sorted(saved.items())}, expected exactly the bodies {expected}")
     for name, body in saved.items():
         expect(is_safe_name(name), f"unsafe name {name!r}")
-        expect(f"saved a download as {folder / name}" in stderr, f"no line names {name!r}")
+        expect(not lines_read or f"saved a download as {folder / name}" in stderr, f"no line names {name!r}")
     by_body = {body: name for name, body in saved.items()}
     expect(by_body[b"dotfile"] == "bashrc (1)", f".bashrc was saved as {by_body[b'dotfile']!r}")
     expect(by_body[b"notes"] == "notes (1).txt", f"notes.txt was saved as {by_body[b'notes']!r}")
     expect(set(by_body[body] for body in (b"first report", b"second report")) == {"report (2).txt",
                                                                                    "report (3).txt"},
            f"the reports were saved as {by_body[b'first report']!r} and {by_body[b'second report']!r}")
-    expect("a download failed" in stderr, "the broken download was not reported")
+    expect(not lines_read or "a download failed" in stderr, "the broken download was not reported")
     expect(window is not None, "no window")
     return window
 
@@ -200,8 +205,8 @@ def run_links(args, desktop, server, program, out):
     return window
 
 
-PAGES = {"downloads": "downloads.html", "downloads_home": "downloads.html", "print_loop": "print_loop.html",
-         "links": "links.html"}
+PAGES = {"downloads": "downloads.html", "downloads_home": "downloads.html",
+         "downloads_unread_stderr": "downloads.html", "print_loop": "print_loop.html", "links": "links.html"}
 DIALOGS = ("alert", "confirm", "prompt", "auth", "file")
 
 
@@ -219,7 +224,10 @@ def main():
         if args.case.startswith("downloads"):
             folder = prepare_download_folder(desktop, args.case)
             before = {name: file_state(folder / name) for name in USER_FILES}
-        stderr = open(out / "velmo.stderr", "wb")
+        if args.case == "downloads_unread_stderr":
+            read_end, stderr = full_pipe()
+        else:
+            read_end, stderr = None, os.open(out / "velmo.stderr", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
         program = subprocess.Popen([args.velmo], env=desktop.env(), stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=stderr)
         try:
@@ -237,13 +245,16 @@ def main():
                               f"(status {code})")
         except Failure as failure:
             print(f"FAILED {args.case}: {failure}", file=sys.stderr)
-            print((out / "velmo.stderr").read_text(errors="replace")[-3000:], file=sys.stderr)
+            if read_end is None:
+                print((out / "velmo.stderr").read_text(errors="replace")[-3000:], file=sys.stderr)
             return 1
         finally:
             if program.poll() is None:
                 program.kill()
                 program.wait()
-            stderr.close()
+            os.close(stderr)
+            if read_end is not None:
+                os.close(read_end)
     return 0
 
 

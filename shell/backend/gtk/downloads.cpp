@@ -3,7 +3,7 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "shell/backend/gtk/download_names.h"
@@ -19,12 +19,13 @@ struct DownloadRecord {
     FileIdentity created;
     bool reserved = false;
     bool failed = false;
+    platform::NonBlockingWriter* lines = nullptr;
 };
 
 constexpr const char* kRecordKey = "usher-download-record";
 
-void print_line(const std::string& text) {
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(kShellName.size()), kShellName.data(), text.c_str());
+void print_line(const DownloadRecord& record, const std::string& text) {
+    record.lines->write(std::string(kShellName) + ": " + text + "\n");
 }
 
 DownloadRecord* record_of(WebKitDownload* download) {
@@ -38,8 +39,12 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpoin
     const auto name =
         reserve_download_name(safe_download_name(suggested == nullptr ? "" : suggested),
                               [&](const std::string& candidate) { return reserve_in_folder(folder, candidate, created); });
-    if (!name || record == nullptr) {
-        print_line("a download was refused: no free name in " + folder.string());
+    if (record == nullptr) {
+        webkit_download_cancel(download);
+        return TRUE;
+    }
+    if (!name) {
+        print_line(*record, "a download was refused: no free name in " + folder.string());
         webkit_download_cancel(download);
         return TRUE;
     }
@@ -63,20 +68,22 @@ void on_failed(WebKitDownload* download, GError* error, gpointer /*unused*/) noe
     // removed here if it is still there, and nothing of the same name that
     // is not that file.
     remove_if_same_file(record->path, record->created);
-    print_line("a download failed (" + std::string(error != nullptr ? error->message : "unknown reason") +
+    print_line(*record, "a download failed (" + std::string(error != nullptr ? error->message : "unknown reason") +
                "); nothing of it is kept: " + record->path.string());
 }
 
 void on_finished(WebKitDownload* download, gpointer /*unused*/) noexcept {
     const DownloadRecord* record = record_of(download);
     if (record == nullptr || record->failed || !record->reserved) return;
-    print_line("saved a download as " + record->path.string());
+    print_line(*record, "saved a download as " + record->path.string());
 }
 
-void on_download_started(WebKitWebContext* /*context*/, WebKitDownload* download, gpointer /*unused*/) noexcept {
+void on_download_started(WebKitWebContext* /*context*/, WebKitDownload* download, gpointer lines) noexcept {
     // The download object owns its record and releases it with itself.
-    g_object_set_data_full(G_OBJECT(download), kRecordKey, new DownloadRecord(),
-                           [](gpointer record) { delete static_cast<DownloadRecord*>(record); });
+    auto record = std::make_unique<DownloadRecord>();
+    record->lines = static_cast<platform::NonBlockingWriter*>(lines);
+    g_object_set_data_full(G_OBJECT(download), kRecordKey, record.release(),
+                           [](gpointer owned) { delete static_cast<DownloadRecord*>(owned); });
     g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
     g_signal_connect(download, "failed", G_CALLBACK(on_failed), nullptr);
     g_signal_connect(download, "finished", G_CALLBACK(on_finished), nullptr);
@@ -91,8 +98,8 @@ std::filesystem::path download_folder() {
     return g_get_home_dir();
 }
 
-void keep_downloads_safe(WebKitWebContext* context) {
-    g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
+void keep_downloads_safe(WebKitWebContext* context, platform::NonBlockingWriter& lines) {
+    g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), &lines);
 }
 
 }  // namespace velmo::shell::gtk

@@ -111,7 +111,8 @@ std::variant<WindowId, BackendError> GtkBackend::create_window(const WindowReque
     record->load_errors =
         std::make_unique<LoadErrorHandling>(record->view, *record->own_page, request.product_name, background);
     record->process_recovery = std::make_unique<WebProcessRecovery>(
-        record->view, *record->own_page, record->label, request.product_name, request.address, background);
+        record->view, *record->own_page, record->label, request.product_name, request.address, background,
+        lines_);
 
     GtkWindow* parent = nullptr;
     if (request.definition.parent) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "platform/non_blocking_writer.h"
 #include "shell/backend/backend.h"
 #include "shell/backend/gtk/web_contexts.h"
 
@@ -48,7 +51,10 @@ private:
 
     BackendEvents* receiver_ = nullptr;
     MessageHook hook_;
-    WebContexts contexts_;
+    // Lines the pages' doings cause on standard error (downloads, ended web
+    // processes): written without ever waiting for the reader.
+    platform::NonBlockingWriter lines_{STDERR_FILENO};
+    WebContexts contexts_{lines_};
     std::map<WindowId, std::unique_ptr<GtkWindowRecord>> windows_;
     WindowId next_id_ = 1;
     bool quit_taken_ = false;

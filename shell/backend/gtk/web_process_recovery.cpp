@@ -1,6 +1,6 @@
 #include "shell/backend/gtk/web_process_recovery.h"
 
-#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "shell/fixed_names.h"
@@ -26,13 +26,15 @@ const char* termination_reason(WebKitWebProcessTerminationReason reason) {
 
 WebProcessRecovery::WebProcessRecovery(WebKitWebView* view, OwnPageView& own_page, std::string window_label,
                                        std::string product_name, std::string address,
-                                       std::optional<context::Color> background)
+                                       std::optional<context::Color> background,
+                                       platform::NonBlockingWriter& lines)
     : view_(WEBKIT_WEB_VIEW(g_object_ref(view))),
       own_page_(own_page),
       window_label_(std::move(window_label)),
       product_name_(std::move(product_name)),
       address_(std::move(address)),
-      background_(background) {
+      background_(background),
+      lines_(lines) {
     g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
 }
 
@@ -44,10 +46,8 @@ void WebProcessRecovery::terminated(WebKitWebProcessTerminationReason reason) {
     }
     const char* why = termination_reason(reason);
     const bool reload = limiter_.allow(ReloadLimiter::Clock::now());
-    std::fprintf(stderr, "%.*s: the web process of window \"%s\" ended (%s); %s\n",
-                 static_cast<int>(kShellName.size()), kShellName.data(), window_label_.c_str(), why,
-                 reload ? "reloading its page" : "it ended too often, so its page is not reloaded");
-    std::fflush(stderr);
+    lines_.write(std::string(kShellName) + ": the web process of window \"" + window_label_ + "\" ended (" + why +
+                 "); " + (reload ? "reloading its page" : "it ended too often, so its page is not reloaded") + "\n");
     if (reload) {
         webkit_web_view_load_uri(view_.get(), address_.c_str());
         return;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/non_blocking_writer.h"
 #include "shell/backend/gtk/gobject_ptr.h"
 #include "shell/backend/gtk/own_page.h"
 #include "shell/own_pages/reload_limiter.h"
@@ -15,13 +16,15 @@ namespace velmo::shell::gtk {
 const char* termination_reason(WebKitWebProcessTerminationReason reason);
 
 // Reloads a window's page when its web process ends, with one line on
-// standard error; a page whose process keeps ending is reloaded at most as
+// standard error through `lines` (never waiting for its reader; `lines`
+// outlives this); a page whose process keeps ending is reloaded at most as
 // often as the limiter allows, and then gives way to a message of the
 // program's own.
 class WebProcessRecovery {
 public:
     WebProcessRecovery(WebKitWebView* view, OwnPageView& own_page, std::string window_label,
-                       std::string product_name, std::string address, std::optional<context::Color> background);
+                       std::string product_name, std::string address, std::optional<context::Color> background,
+                       platform::NonBlockingWriter& lines);
     ~WebProcessRecovery();
 
     WebProcessRecovery(const WebProcessRecovery&) = delete;
@@ -40,6 +43,7 @@ private:
     std::string address_;
     std::optional<context::Color> background_;
     ReloadLimiter limiter_ = web_process_reload_limiter();
+    platform::NonBlockingWriter& lines_;
 };
 
 }  // namespace velmo::shell::gtk
