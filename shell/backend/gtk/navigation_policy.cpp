@@ -7,13 +7,13 @@
 #include <string>
 
 #include "shell/backend/gtk/gobject_ptr.h"
-#include "shell/fixed_names.h"
+#include "shell/assets/own_page_response.h"
 
 namespace velmo::shell::gtk {
 namespace {
 
 // The schemes that WebKitGTK loads itself, its PDF viewer's and GResource's
-// included.
+// included; the shell's own page scheme is served by the shell.
 constexpr std::array<std::string_view, 9> kWebKitSchemes = {
     "http", "https", "file", "data", "blob", "about", "javascript", "resource", "webkit-pdfjs-viewer"};
 
@@ -35,7 +35,7 @@ bool web_view_can_show(std::string_view address) {
     const GText scheme(g_uri_parse_scheme(text.c_str()));
     if (!scheme) return false;
     const std::string lower(GText(g_ascii_strdown(scheme.get(), -1)).get());
-    return lower == kShellName ||
+    return lower == kOwnPageScheme ||
            std::find(kWebKitSchemes.begin(), kWebKitSchemes.end(), lower) != kWebKitSchemes.end();
 }
 
