@@ -11,8 +11,15 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace velmo::tests {
+
+// A stand-in for the web view's message handler: what the page posts
+// through the bridge's native channel collects in `posted`.
+inline constexpr std::string_view kPostedMessagesStub =
+    "const posted = [];\n"
+    "window.webkit = { messageHandlers: { usher: { postMessage: (text) => posted.push(text) } } };\n";
 
 inline bool node_available() { return std::system("command -v node >/dev/null 2>&1") == 0; }
 

@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::string_view kKey = "HelloWorld0123456789";
 
-constexpr std::string_view kHarnessBefore = R"JS(
-const posted = [];
-globalThis.window = globalThis;
-window.webkit = { messageHandlers: { usher: { postMessage: (text) => posted.push(text) } } };
-)JS";
-
 constexpr std::string_view kHarnessAfter = R"JS(
 (async () => {
   const usher = window.__USHER_INTERNALS__;
@@ -59,7 +53,7 @@ class BridgeInNode : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!tests::node_available()) GTEST_SKIP() << "node is not installed";
-        const std::string output = tests::run_node_script(std::string(kHarnessBefore) +
+        const std::string output = tests::run_node_script(std::string(tests::kPostedMessagesStub) +
                                                           render_page_bridge_script(kKey, platform::windows_traits()) +
                                                           std::string(kHarnessAfter));
         ASSERT_TRUE(nlohmann::json::accept(output)) << output;

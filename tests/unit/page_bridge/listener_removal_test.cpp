@@ -13,12 +13,6 @@
 namespace velmo::startup {
 namespace {
 
-constexpr std::string_view kHarnessBefore = R"JS(
-const posted = [];
-globalThis.window = globalThis;
-window.webkit = { messageHandlers: { usher: { postMessage: (text) => posted.push(text) } } };
-)JS";
-
 // Three pending calls stand for three listeners' callbacks: "ping" 1 and 2,
 // and "pong" 1. Listener "ping" 1 is removed through the event module, the
 // call behind "pong" 1 directly by its error id; then every id is settled.
@@ -55,7 +49,7 @@ constexpr std::string_view kHarnessAfter = R"JS(
 TEST(ListenerRemovalInNode, ForgetsTheRemovedListenersCallbackOnly) {
     if (!tests::node_available()) GTEST_SKIP() << "node is not installed";
     const std::string output = tests::run_node_script(
-        std::string(kHarnessBefore) + render_page_bridge_script("HelloWorld0123456789", platform::linux_traits()) +
+        std::string(tests::kPostedMessagesStub) + render_page_bridge_script("HelloWorld0123456789", platform::linux_traits()) +
         shell::render_event_script(shell::EventListenerNames{}) + std::string(kHarnessAfter));
     ASSERT_TRUE(nlohmann::json::accept(output)) << output;
     const nlohmann::json report = nlohmann::json::parse(output);

@@ -25,9 +25,8 @@ constexpr std::string_view kNotOwn = "not allowed: this page is not one of the a
 nlohmann::json run_in_page(const std::string& origin, const std::string& body) {
     const auto frontend = platform::Url::parse("https://velmo.quorbell.test/app/");
     const context::FrontendLocation location = context::RemoteAddress{std::get<platform::Url>(frontend)};
-    std::string script = "const posted = [];\nglobalThis.self = { origin: " + nlohmann::json(origin).dump() +
-                         " };\n"
-                         "window.webkit = { messageHandlers: { usher: { postMessage: (text) => posted.push(text) } } };\n";
+    std::string script = std::string(tests::kPostedMessagesStub) +
+                         "globalThis.self = { origin: " + nlohmann::json(origin).dump() + " };\n";
     for (const std::string& page_script : isolated_bridge_scripts(
              startup::render_page_bridge_script(kKey, platform::windows_traits()), own_page_origins(&location))) {
         script += page_script + "\n";
