@@ -98,7 +98,8 @@ def main():
             # The mark: a press on the page after the drop; the page answers
             # two seconds later if it is still there.
             pointer(desktop, "mousemove", end[0], end[1], "click", 1)
-            still = wait_for_report(server, "still_here", 30)
+            server.reports.wait_for(lambda report: report.get("kind") in ("still_here", "leaving"), 30)
+            still = wait_for_report(server, "still_here", 0)
             desktop.screenshot(out / "still_here.png")
             reports = [item["report"] for item in server.reports.all()]
             expect(wait_for_report(server, "leaving", 0) is None,
