@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
 
     GtkWidget* source = gtk_event_box_new();
-    gtk_container_add(GTK_CONTAINER(source), gtk_label_new("dropped.txt"));
+    gtk_container_add(GTK_CONTAINER(source), gtk_label_new("dropped.html"));
     gtk_container_add(GTK_CONTAINER(window), source);
     GtkTargetEntry targets[] = {{(gchar*)"text/uri-list", 0, 0}};
     gtk_drag_source_set(source, GDK_BUTTON1_MASK, targets, 1, GDK_ACTION_COPY | GDK_ACTION_LINK);

@@ -16,7 +16,9 @@ from page_server import PageServer  # noqa: E402
 from run_dialog import Lines  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, geometry, session_arguments  # noqa: E402
 
-DROPPED_TEXT = "the text of the dropped file"
+# The dropped file, a page that asks the test server for this address when
+# it is shown: the request is the sign that the window went to the file.
+SHOWN_MARK = "/app/dropped-file-shown"
 STEPS = 12
 
 
@@ -75,8 +77,8 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
 
     with PageServer(args.port, mode="file_drop") as server, Desktop() as desktop:
-        dropped = desktop.root / "home" / "dropped.txt"
-        dropped.write_text(DROPPED_TEXT + "\n")
+        dropped = desktop.root / "home" / "dropped.html"
+        dropped.write_text(f'<!doctype html><p>the dropped file</p><img src="{server.address(SHOWN_MARK)}">\n')
         stderr = open(out / "velmo.stderr", "wb")
         program = subprocess.Popen([args.velmo], env=desktop.env(), stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=stderr)
@@ -96,7 +98,9 @@ def main():
             said = drag(desktop, source, lines, server, start, end)
             desktop.screenshot(out / "after_drop.png")
             # The mark: a press on the page after the drop; the page answers
-            # two seconds later if it is still there.
+            # five seconds later if it is still there. Where the drop is
+            # carried out, the file's page replaces it well within that time
+            # (the page reports leaving, the file's page asks for its mark).
             pointer(desktop, "mousemove", end[0], end[1], "click", 1)
             server.reports.wait_for(lambda report: report.get("kind") in ("still_here", "leaving"), 30)
             still = wait_for_report(server, "still_here", 0)
@@ -104,6 +108,8 @@ def main():
             reports = [item["report"] for item in server.reports.all()]
             expect(wait_for_report(server, "leaving", 0) is None,
                    f"the application's page was left after the drop (reports {reports}; drag source {said})")
+            shown = [line for line in server.requests if SHOWN_MARK in line]
+            expect(not shown, f"the window showed the dropped file ({shown})")
             expect(still is not None, f"the application's page did not stay after the drop (reports {reports})")
             expect(still["href"] == server.address(), f"the page is now {still['href']}")
             expect(still["answer"].get("settled"), f"the bridge did not answer: {still['answer']}")
