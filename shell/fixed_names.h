@@ -12,8 +12,9 @@ inline constexpr std::string_view kVersionCommand = "usher_version";
 inline constexpr std::string_view kContextThreadName = "usher generated context creation";
 inline constexpr std::string_view kContextPanickedLine =
     "usher: the generated context panicked during creation.\n";
-inline constexpr std::string_view kWebViewDownloadPage =
-    "https://developer.microsoft.com/en-us/microsoft-edge/webview2/";
+// The page of the Debian package that holds the web-view runtime, in every
+// Debian release at once, so that it fits whichever release the user runs.
+inline constexpr std::string_view kWebViewDownloadPage = "https://packages.debian.org/libwebkit2gtk-4.1-0";
 // The shell's own origin for pages held in the program.
 inline constexpr std::string_view kEmbeddedAssetOrigin = "usher://localhost/";
 // Title of a window whose definition gives none.

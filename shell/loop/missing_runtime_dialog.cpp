@@ -10,10 +10,12 @@ MessageDialog missing_runtime_dialog(Backend& backend) {
     MessageDialog dialog;
     dialog.title = "Error";
     dialog.text_before_link =
-        "Could not find the WebView2 Runtime.\n\nMake sure it is installed or download it from ";
+        "Could not find the web-view helpers of WebKitGTK 4.1 (WebKitWebProcess and WebKitNetworkProcess, "
+        "version 2.40 or later).\n\n"
+        "On Debian they come with the package libwebkit2gtk-4.1-0: install it with "
+        "\"sudo apt install libwebkit2gtk-4.1-0\", or see ";
     dialog.link = std::string(kWebViewDownloadPage);
-    dialog.text_after_link =
-        "\n\nYou may have it installed on another user account, but it is not available for this one.\n";
+    dialog.text_after_link = "\n";
     dialog.icon = MessageDialog::Icon::error;
     dialog.buttons = MessageDialog::Buttons::ok;
     dialog.cancellable = true;

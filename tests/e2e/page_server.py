@@ -19,6 +19,8 @@ PAGES = {
     "bench": {"/app/": "bench.html"},
     "recovery": {"/app/": "recovery.html", "/app/common.js": "common.js", "/app/recovery.js": "recovery.js"},
     "tls_hop": {"/app/": "tls_hop.html"},
+    "app_data": {"/app/": "app_data.html", "/app/common.js": "common.js"},
+    "file_drop": {"/app/": "file_drop.html", "/app/common.js": "common.js"},
 }
 OTHER_ORIGIN_PATH = "/app/other-origin"
 CONTENT_TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8"}

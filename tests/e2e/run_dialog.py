@@ -12,7 +12,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
 from run_session import find_window, geometry  # noqa: E402
 
-DOWNLOAD_PAGE = "https://developer.microsoft.com/en-us/microsoft-edge/webview2/"
+DOWNLOAD_PAGE = "https://packages.debian.org/libwebkit2gtk-4.1-0"
 ERROR_ICON = "dialog-error"
 
 

@@ -16,6 +16,8 @@
 #include "shell/app/command_module.h"
 #include "shell/fixed_names.h"
 #include "shell/app/manager.h"
+#include "shell/backend/headless/headless_backend.h"
+#include "shell/loop/missing_runtime_dialog.h"
 #include "shell/modules/builtin_modules.h"
 
 namespace velmo::tests {
@@ -300,11 +302,12 @@ TEST(RunLoop, MissingRuntimeShowsTheDialogOnceAndOpensNoWindow) {
     ASSERT_EQ(harness.record->dialogs.size(), 1U);
     const auto& dialog = harness.record->dialogs[0];
     EXPECT_EQ(dialog.title, "Error");
-    EXPECT_EQ(dialog.text_before_link,
-              "Could not find the WebView2 Runtime.\n\nMake sure it is installed or download it from ");
+    // The texts themselves are the unit tests' concern: here, that the run shows them.
+    shell::headless::HeadlessBackend unused_backend{shell::headless::HeadlessOptions{}};
+    const shell::MessageDialog expected = shell::missing_runtime_dialog(unused_backend);
+    EXPECT_EQ(dialog.text_before_link, expected.text_before_link);
     EXPECT_EQ(dialog.link, shell::kWebViewDownloadPage);
-    EXPECT_EQ(dialog.text_after_link,
-              "\n\nYou may have it installed on another user account, but it is not available for this one.\n");
+    EXPECT_EQ(dialog.text_after_link, expected.text_after_link);
     EXPECT_EQ(dialog.icon, shell::MessageDialog::Icon::error);
     EXPECT_EQ(dialog.buttons, shell::MessageDialog::Buttons::ok);
     EXPECT_TRUE(dialog.cancellable);

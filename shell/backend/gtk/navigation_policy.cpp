@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/backend/gtk/gobject_ptr.h"
+#include "shell/backend/gtk/local_file_address.h"
 #include "shell/assets/own_page_response.h"
 
 namespace velmo::shell::gtk {
@@ -23,7 +24,7 @@ gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decisio
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (uri != nullptr && web_view_can_show(uri)) return FALSE;  // WebKit's own handling
+    if (uri != nullptr && web_view_can_show(uri) && !is_local_file_address(uri)) return FALSE;  // WebKit's
     webkit_policy_decision_ignore(decision);
     return TRUE;
 }

@@ -15,8 +15,8 @@ namespace velmo::shell::gtk {
 bool web_view_can_show(std::string_view address);
 
 // Lets a window's web view carry out only navigations to addresses it can
-// show: any other is dropped and the current page stays. Nothing is handed
-// to the desktop.
+// show, local files excepted: any other is dropped and the current page
+// stays. Nothing is handed to the desktop.
 void keep_unshowable_links_out(WebKitWebView* view);
 
 }  // namespace velmo::shell::gtk

@@ -35,7 +35,9 @@ public:
 
     // The context for a window: its data folders (or none at all, for an
     // incognito window) and its proxy. A new context serves the shell's own
-    // page protocol through `own_pages`.
+    // page protocol through `own_pages`; its folders are made private to the
+    // user (0700) first, and its cookies with a lifetime are kept in the data
+    // folder's "cookies.sqlite" (WebKit's SQLite store) across runs.
     WebKitWebContext* context_for(const context::WindowDefinition& definition, std::string_view identifier,
                                   const OwnPageServer& own_pages);
 
