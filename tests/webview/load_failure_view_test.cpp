@@ -152,9 +152,11 @@ protected:
         return text.value_or("(no answer)");
     }
 
+    // The own page is committed, loaded, and its title has come.
     bool wait_for_own_page() {
         return wait_until([&] {
-            return own_page_->shown() == OwnPageView::Kind::load_error && !webkit_web_view_is_loading(view_);
+            return own_page_->shown() == OwnPageView::Kind::load_error && !webkit_web_view_is_loading(view_) &&
+                   title() == std::string(kProduct) + " could not reach the application";
         });
     }
 
@@ -209,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StoppedCase{"GioCancelledWhileReplaced", G_IO_ERROR, G_IO_ERROR_CANCELLED, true},
                     StoppedCase{"WebKitCancelledWhileReplaced", WEBKIT_NETWORK_ERROR,
                                 WEBKIT_NETWORK_ERROR_CANCELLED, true}),
-    [](const testing::TestParamInfo<StoppedCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StoppedCase>& param_info) { return std::string(param_info.param.name); });
 
 // A failure the user should see: the program's own page, with the address,
 // the reason and "Try again".
@@ -226,8 +228,8 @@ TEST_P(ShownFailures, PutUpTheOwnPage) {
     load_application();
     const std::string failed = pages_.address("/app/");
     EXPECT_TRUE(emit_failure(failed, GetParam().domain, GetParam().code));
-    ASSERT_TRUE(wait_for_own_page()) << "the own page did not come; the view shows " << title();
-    EXPECT_EQ(title(), std::string(kProduct) + " could not reach the application");
+    ASSERT_TRUE(wait_for_own_page()) << "the own page did not come; the view shows " << title() << ": "
+                                     << page_text();
     EXPECT_EQ(address(), failed);
     EXPECT_FALSE(own_page_->application_shown());
     const std::string text = page_text();
@@ -243,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "WebKit's text for the failure"},
                     // Nothing replaced the load: the network layer gave it up.
                     ShownCase{"GioCancelledAlone", G_IO_ERROR, G_IO_ERROR_CANCELLED, kGivenUpReason}),
-    [](const testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ShownCase>& param_info) { return std::string(param_info.param.name); });
 
 // The own page's load replaced before it commits by another load (here one
 // that did not come through the program, as a link's would): the document

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ResponseCase{"FrameUnshowable", false, false, true, ResponseAction::webkit_default},
                     ResponseCase{"FrameUnshowableNoApplicationPage", false, false, false,
                                  ResponseAction::webkit_default}),
-    [](const testing::TestParamInfo<ResponseCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ResponseCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST(UnshowableResponseReason, NamesTheType) {
     EXPECT_EQ(unshowable_response_reason("application/octet-stream"),

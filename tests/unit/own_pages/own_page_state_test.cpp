@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"ProcessEndsUnderTheOwnPage", {show_process_ended, own_commit, process_ended}, kEnded, false},
         StateCase{"ReloadAfterProcessEnded", {other_commit, process_ended, program_load, other_commit}, kNone,
                   true}),
-    [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StateCase>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace velmo::shell
