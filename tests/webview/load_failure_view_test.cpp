@@ -247,14 +247,21 @@ INSTANTIATE_TEST_SUITE_P(
                     ShownCase{"GioCancelledAlone", G_IO_ERROR, G_IO_ERROR_CANCELLED, kGivenUpReason}),
     [](const testing::TestParamInfo<ShownCase>& param_info) { return std::string(param_info.param.name); });
 
-// The own page's load replaced before it commits by another load (here one
-// that did not come through the program, as a link's would): the document
-// the window then shows is the application's, and its state says so.
+// Keeps the web process's main thread busy for a while: what the program
+// asks of the view meanwhile waits, and is then taken in one go.
+void keep_page_busy(WebKitWebView* view) {
+    webkit_web_view_evaluate_javascript(view, "const end = Date.now() + 1500; while (Date.now() < end) {}", -1,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// The own page's load replaced before it commits, by a load that did not
+// come through the program (as a link's would): the document the window
+// then shows is the application's, and the state says so.
 TEST_F(ViewWithOwnPages, OwnPageReplacedBeforeItCommits) {
     load_application();
     const std::string application = address();
-    own_page_->show(OwnPageView::Kind::load_error,
-                    ProblemPage{"heading", application, "reason", std::nullopt});
+    keep_page_busy(view_);
+    own_page_->show(OwnPageView::Kind::load_error, ProblemPage{"own page", application, "reason", std::nullopt});
     webkit_web_view_load_uri(view_, application.c_str());
     const int finished_before = finished_;
     ASSERT_TRUE(wait_until([&] { return finished_ > finished_before && !webkit_web_view_is_loading(view_); }));
@@ -263,12 +270,29 @@ TEST_F(ViewWithOwnPages, OwnPageReplacedBeforeItCommits) {
     EXPECT_TRUE(own_page_->application_shown());
 }
 
-TEST_F(ViewWithOwnPages, OwnPageCommitsAfterANavigationUnderWay) {
+// A navigation already under way commits after the program asked for its
+// page (its commit reaches the program late), then the own page commits.
+TEST_F(ViewWithOwnPages, OwnPageCommitsAfterANavigationThatWasUnderWay) {
     load_application();
+    bool answered = false;
+    const gulong watcher = g_signal_connect(
+        view_, "decide-policy",
+        G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType type, gpointer seen) noexcept {
+            if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) *static_cast<bool*>(seen) = true;
+            return FALSE;
+        }),
+        &answered);
     webkit_web_view_load_uri(view_, pages_.address("/app/").c_str());
+    ASSERT_TRUE(wait_until([&] { return answered; }));
+    g_signal_handler_disconnect(view_, watcher);
+    // The navigation's response is taken; it commits in the web process
+    // while this program does not look.
+    g_usleep(1500 * 1000);
+    const int commits_before = commits_;
     own_page_->show(OwnPageView::Kind::load_error,
                     ProblemPage{"own page", pages_.address("/app/"), "reason", std::nullopt});
     ASSERT_TRUE(wait_until([&] { return title() == "own page" && !webkit_web_view_is_loading(view_); }));
+    if (commits_ - commits_before < 2) GTEST_SKIP() << "the navigation did not commit first here";
     EXPECT_EQ(own_page_->shown(), OwnPageView::Kind::load_error);
     EXPECT_FALSE(own_page_->application_shown());
 }
