@@ -120,7 +120,8 @@ def run_unshowable_link(args, desktop, server, stderr_path):
     expect((downloads / "data.bin").read_bytes() == USER_FILE, "the user's data.bin was changed")
     expect(sorted(entry.name for entry in downloads.iterdir()) == ["data (1).bin", "data.bin"],
            f"the download folder holds {sorted(entry.name for entry in downloads.iterdir())}")
-    expect(still is not None, "the application's page did not stay after the click")
+    expect(still is not None, "the application's page did not stay after the click; its reports: "
+                              f"{[item['report'] for item in server.reports.all()]}, requests: {server.requests}")
     expect(still["report"]["href"] == server.address(), f"the page is now {still['report']['href']}")
     expect(app_requests(server) == 1, f"the application's page was loaded {app_requests(server)} times")
     return window

@@ -9,6 +9,17 @@ void on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer li
     static_cast<LoadTimeLimit*>(limit)->load_changed(event);
 }
 
+// A response of the main document is an answer, whatever becomes of it
+// (shown, saved as a download, the program's own page).
+gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer limit) noexcept {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE &&
+        webkit_response_policy_decision_is_main_frame_main_resource(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
+        static_cast<LoadTimeLimit*>(limit)->answered();
+    }
+    return FALSE;  // decided by the handlers after this one
+}
+
 gboolean on_expired(gpointer limit) noexcept {
     static_cast<LoadTimeLimit*>(limit)->expire();
     return G_SOURCE_REMOVE;
@@ -20,6 +31,7 @@ LoadTimeLimit::LoadTimeLimit(WebKitWebView* view, std::chrono::seconds limit,
                              std::function<void(const std::string&)> expired)
     : view_(WEBKIT_WEB_VIEW(g_object_ref(view))), limit_(limit), expired_(std::move(expired)) {
     g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
+    g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
 }
 
 LoadTimeLimit::~LoadTimeLimit() {
@@ -34,6 +46,8 @@ void LoadTimeLimit::load_changed(WebKitLoadEvent event) {
     address_ = address == nullptr ? std::string() : address;
     timer_ = g_timeout_add_seconds(static_cast<guint>(limit_.count()), &on_expired, this);
 }
+
+void LoadTimeLimit::answered() { stop(); }
 
 void LoadTimeLimit::expire() {
     timer_ = 0;  // the source ends with this call

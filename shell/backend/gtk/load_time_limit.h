@@ -11,12 +11,13 @@
 namespace velmo::shell::gtk {
 
 // How long a window's document may go without an answer: from the start of
-// its load (or a redirect) to its commit.
+// its load (or a redirect) to its response.
 inline constexpr std::chrono::seconds kDocumentAnswerTimeLimit{30};
 
 // Ends the wait for a window's document that gets no answer: when a load
-// of the main document has not committed within `limit` of its start or
-// its last redirect, `expired` is called with the address it waited for.
+// of the main document is still under way `limit` after its start or
+// its last redirect and no response has come, `expired` is called with the
+// address it waited for.
 class LoadTimeLimit {
 public:
     LoadTimeLimit(WebKitWebView* view, std::chrono::seconds limit, std::function<void(const std::string&)> expired);
@@ -25,8 +26,9 @@ public:
     LoadTimeLimit(const LoadTimeLimit&) = delete;
     LoadTimeLimit& operator=(const LoadTimeLimit&) = delete;
 
-    // For the view's "load-changed" signal and the timer.
+    // For the view's "load-changed" and "decide-policy" signals and the timer.
     void load_changed(WebKitLoadEvent event);
+    void answered();
     void expire();
 
 private:
