@@ -28,6 +28,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
+from own_page_driver import copy_window_text, press_try_again, wait_for_error_page  # noqa: E402
 from page_server import PageServer, Reports  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 
@@ -89,16 +90,6 @@ def app_requests(server):
     return sum(1 for line in server.requests if line.startswith("GET /app/ "))
 
 
-def copy_window_text(desktop, window, read_selection):
-    """Selects everything in the window and copies it, as a user would with
-    the keyboard; returns what the clipboard then holds."""
-    desktop.run("xdotool", "windowfocus", "--sync", window)
-    desktop.run("xdotool", "key", "--clearmodifiers", "ctrl+a")
-    desktop.run("xdotool", "key", "--clearmodifiers", "ctrl+c")
-    time.sleep(0.2)
-    return desktop.run(read_selection, "CLIPBOARD").stdout
-
-
 def close(desktop, close_window, window, program, results):
     if window is not None:
         desktop.run(close_window, window)
@@ -146,22 +137,6 @@ def unreachable_case(args, desktop, program, results):
             press_try_again(desktop, window)
         results["loaded_after_try_again"] = wait_for_ready(reports, 1, program, 30)
         close(desktop, args.close_window, window, program, results)
-
-
-def wait_for_error_page(desktop, window, read_selection, timeout):
-    text = ""
-    deadline = time.monotonic() + timeout
-    while window is not None and time.monotonic() < deadline and "Try again" not in text:
-        time.sleep(0.5)
-        text = copy_window_text(desktop, window, read_selection)
-    return text
-
-
-def press_try_again(desktop, window):
-    """The button is the page's one focusable element: Tab, then Return."""
-    desktop.run("xdotool", "windowfocus", "--sync", window)
-    desktop.run("xdotool", "key", "--clearmodifiers", "Tab")
-    desktop.run("xdotool", "key", "--clearmodifiers", "Return")
 
 
 def untrusted_certificate(folder):

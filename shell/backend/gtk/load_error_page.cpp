@@ -3,14 +3,18 @@
 #include <array>
 #include <utility>
 
+#include "shell/backend/gtk/response_policy.h"
+
 namespace velmo::shell::gtk {
 namespace {
 
+// "load-failed" is the main document's. Claimed whatever happens: left
+// unclaimed, WebKit's class handler would replace the page with the bare
+// text of the error.
 gboolean on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/, gchar* address, GError* error,
                         gpointer handling) noexcept {
-    if (error == nullptr || !load_failure_shown(*error)) return FALSE;
-    static_cast<LoadErrorHandling*>(handling)->failed(address, error->message == nullptr ? "" : error->message);
-    return TRUE;  // in place of WebKit's own error text
+    static_cast<LoadErrorHandling*>(handling)->load_failed(address, error);
+    return TRUE;
 }
 
 gboolean on_tls_errors(WebKitWebView* /*view*/, gchar* address, GTlsCertificate* /*certificate*/,
@@ -19,19 +23,29 @@ gboolean on_tls_errors(WebKitWebView* /*view*/, gchar* address, GTlsCertificate*
     return TRUE;
 }
 
+gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer handling) noexcept {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    return static_cast<LoadErrorHandling*>(handling)->response_decided(WEBKIT_RESPONSE_POLICY_DECISION(decision))
+               ? TRUE
+               : FALSE;
+}
+
 void on_network_changed(GNetworkMonitor* /*monitor*/, gboolean available, gpointer handling) noexcept {
     static_cast<LoadErrorHandling*>(handling)->network_changed(available != FALSE);
 }
 
 }  // namespace
 
-bool load_failure_shown(const GError& error) {
+LoadFailure classify_load_failure(const GError& error) {
     const auto is = [&](GQuark domain, int code) { return error.domain == domain && error.code == code; };
-    // GIO's cancellation comes when a load is stopped under way, for example
-    // once a certificate failure has put the program's own page in its place.
-    return !is(WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) && !is(G_IO_ERROR, G_IO_ERROR_CANCELLED) &&
-           !is(WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
-           !is(WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD);
+    if (is(WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        is(WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+        is(WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD)) {
+        return LoadFailure::stopped;
+    }
+    if (is(G_IO_ERROR, G_IO_ERROR_CANCELLED)) return LoadFailure::given_up;
+    return LoadFailure::shown;
 }
 
 std::string tls_failure_reason(GTlsCertificateFlags errors) {
@@ -61,9 +75,12 @@ LoadErrorHandling::LoadErrorHandling(WebKitWebView* view, OwnPageView& own_page,
       monitor_(G_NETWORK_MONITOR(g_object_ref(g_network_monitor_get_default()))),
       own_page_(own_page),
       product_name_(std::move(product_name)),
-      background_(background) {
+      background_(background),
+      time_limit_(view, kDocumentAnswerTimeLimit,
+                  [this](const std::string& address) { failed(address.c_str(), kNoAnswerReason); }) {
     g_signal_connect(view_.get(), "load-failed", G_CALLBACK(on_load_failed), this);
     g_signal_connect(view_.get(), "load-failed-with-tls-errors", G_CALLBACK(on_tls_errors), this);
+    g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(monitor_.get(), "network-changed", G_CALLBACK(on_network_changed), this);
 }
 
@@ -78,9 +95,41 @@ void LoadErrorHandling::failed(const char* address, std::string reason) {
                    ProblemPage{unreachable_heading(product_name_), failed_address_, std::move(reason), background_});
 }
 
+void LoadErrorHandling::load_failed(const char* address, const GError* error) {
+    if (error == nullptr) return;
+    switch (classify_load_failure(*error)) {
+    case LoadFailure::shown: failed(address, error->message == nullptr ? "" : error->message); return;
+    case LoadFailure::stopped: return;
+    case LoadFailure::given_up:
+        // A load that the program or a navigation has asked for since is
+        // already under way, and takes the window's place.
+        if (webkit_web_view_is_loading(view_.get()) != FALSE) return;
+        failed(address, kGivenUpReason);
+        return;
+    }
+}
+
+bool LoadErrorHandling::response_decided(WebKitResponsePolicyDecision* decision) {
+    const ResponseAction action =
+        response_action(webkit_response_policy_decision_is_main_frame_main_resource(decision) != FALSE,
+                        webkit_response_policy_decision_is_mime_type_supported(decision) != FALSE,
+                        own_page_.application_shown());
+    switch (action) {
+    case ResponseAction::webkit_default: return false;
+    case ResponseAction::download: webkit_policy_decision_download(WEBKIT_POLICY_DECISION(decision)); return true;
+    case ResponseAction::own_page: break;
+    }
+    const gchar* address = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
+    const gchar* type = webkit_uri_response_get_mime_type(webkit_response_policy_decision_get_response(decision));
+    // The load then ends as stopped by a policy decision, which shows nothing.
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+    failed(address, unshowable_response_reason(type == nullptr ? "" : type));
+    return true;
+}
+
 void LoadErrorHandling::network_changed(bool available) {
     if (!available || own_page_.shown() != OwnPageView::Kind::load_error) return;
-    webkit_web_view_load_uri(view_.get(), failed_address_.c_str());
+    own_page_.load(failed_address_);
 }
 
 }  // namespace velmo::shell::gtk

@@ -7,20 +7,39 @@
 #include <string>
 
 #include "shell/backend/gtk/gobject_ptr.h"
+#include "shell/backend/gtk/load_time_limit.h"
 #include "shell/backend/gtk/own_page.h"
 
 namespace velmo::shell::gtk {
 
-// Whether a failed load of a window's document is shown as an error: a load
-// that another navigation replaced or a policy decision stopped is not.
-bool load_failure_shown(const GError& error);
+// What a failed load of a window's document leads to. Every failure is
+// claimed, so WebKit never puts its own error text in the window.
+enum class LoadFailure {
+    // A failure a user should see: the program's own page says why.
+    shown,
+    // WebKit's own stop of the load: another load replaced it, the load was
+    // stopped, or a policy decision turned it into a download or the
+    // program's own page. Nothing to show.
+    stopped,
+    // GIO's cancellation from the network layer: WebKit gave up a
+    // connection that the server never took. The program's own page,
+    // unless another load has replaced this one meanwhile.
+    given_up,
+};
+
+LoadFailure classify_load_failure(const GError& error);
+
+// The reasons the program's own page gives in plain words.
+inline constexpr const char* kNoAnswerReason = "It did not answer in time.";
+inline constexpr const char* kGivenUpReason = "The connection to it was given up before it answered.";
 
 // The reason a TLS failure gives, in plain words.
 std::string tls_failure_reason(GTlsCertificateFlags errors);
 
 // Shows the program's error page when a window's document cannot be loaded
-// (a TLS failure included, which is never bypassed), and loads the address
-// again when the network comes back while that page is shown.
+// (a TLS failure included, which is never bypassed), does not answer in
+// time, or answers with something the view cannot show; and loads the
+// address again when the network comes back while that page is shown.
 class LoadErrorHandling {
 public:
     LoadErrorHandling(WebKitWebView* view, OwnPageView& own_page, std::string product_name,
@@ -32,6 +51,9 @@ public:
 
     // For the signals of the view and of the network monitor.
     void failed(const char* address, std::string reason);
+    void load_failed(const char* address, const GError* error);
+    // Whether the program took the decision (else WebKit's default does).
+    bool response_decided(WebKitResponsePolicyDecision* decision);
     void network_changed(bool available);
 
 private:
@@ -41,6 +63,7 @@ private:
     std::string product_name_;
     std::optional<context::Color> background_;
     std::string failed_address_;
+    LoadTimeLimit time_limit_;
 };
 
 }  // namespace velmo::shell::gtk

@@ -2,7 +2,10 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 #include "shell/backend/gtk/gobject_ptr.h"
+#include "shell/own_pages/own_page_state.h"
 #include "shell/own_pages/problem_page.h"
 
 namespace velmo::shell::gtk {
@@ -15,7 +18,7 @@ std::optional<context::Color> own_page_background(const context::WindowDefinitio
 // application's page, and knows whether the document shown is one of them.
 class OwnPageView {
 public:
-    enum class Kind { none, load_error, process_ended };
+    using Kind = OwnPageKind;
 
     explicit OwnPageView(WebKitWebView* view);
     ~OwnPageView();
@@ -27,16 +30,24 @@ public:
     // address, so a reload or a link to it loads the application again.
     void show(Kind kind, const ProblemPage& page);
 
-    // Which of the program's pages the view's committed document is.
-    Kind shown() const { return shown_; }
+    // Loads `address` in the view: the program's own loads other than its
+    // pages go through here, so that a page still on its way is forgotten.
+    void load(const std::string& address);
 
-    // For the view's "load-changed" signal: a document was committed.
+    // Which of the program's pages the view's committed document is.
+    Kind shown() const { return state_.shown(); }
+    // Whether the view's committed document is a page of the application.
+    bool application_shown() const { return state_.application_shown(); }
+
+    // For the view's signals.
     void load_committed();
+    void web_process_ended() { state_.web_process_ended(); }
 
 private:
     GObjectPtr<WebKitWebView> view_;
-    Kind pending_ = Kind::none;
-    Kind shown_ = Kind::none;
+    OwnPageState state_;
+    // The address the pending page was shown for.
+    std::string pending_address_;
 };
 
 }  // namespace velmo::shell::gtk

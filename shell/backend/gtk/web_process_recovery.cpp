@@ -49,7 +49,7 @@ void WebProcessRecovery::terminated(WebKitWebProcessTerminationReason reason) {
     lines_.write(std::string(kShellName) + ": the web process of window \"" + window_label_ + "\" ended (" + why +
                  "); " + (reload ? "reloading its page" : "it ended too often, so its page is not reloaded") + "\n");
     if (reload) {
-        webkit_web_view_load_uri(view_.get(), address_.c_str());
+        own_page_.load(address_);
         return;
     }
     // The program's own page is shown once; if even its process ends, the
