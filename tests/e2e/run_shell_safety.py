@@ -195,7 +195,8 @@ def run_cut_download(args, desktop, server, program, out, case, folder, before):
     desktop.screenshot(out / "download.png")
     lines = download_lines(stderr)
     expect(len(lines) == 1, f"not one line for the download: {stderr!r}")
-    expect(" a download failed (" in lines[0] and lines[0].endswith(f"nothing of it is kept: {folder / 'broken (1).bin'}"),
+    kept_nothing = f"nothing of it is kept: {folder / 'broken (1).bin'}"
+    expect(" a download failed (" in lines[0] and lines[0].endswith(kept_nothing),
            f"the cut download was not reported failed: {lines[0]!r}")
     expect(not new_files(folder), f"files were left: {sorted(new_files(folder))}")
     for name, state in before.items():

@@ -96,6 +96,8 @@ std::filesystem::path download_folder() {
     return g_get_home_dir();
 }
 
+Downloads::Downloads(platform::NonBlockingWriter& lines) : lines_(lines) {}
+
 Downloads::~Downloads() {
     for (const auto& context : contexts_) g_signal_handlers_disconnect_by_data(context.get(), this);
     for (const auto& [download, record] : running_) g_signal_handlers_disconnect_by_data(download, record.get());

@@ -32,7 +32,7 @@ std::filesystem::path download_folder();
 class Downloads {
 public:
     // `lines` outlives this object.
-    explicit Downloads(platform::NonBlockingWriter& lines) : lines_(lines) {}
+    explicit Downloads(platform::NonBlockingWriter& lines);
     ~Downloads();
 
     Downloads(const Downloads&) = delete;
