@@ -189,16 +189,21 @@ def start_link_download(desktop, server, program, case):
 
 def run_cut_download(args, desktop, server, program, out, case, folder, before):
     """A download that breaks off after 1,000 of its announced 1,000,000
-    bytes fails: its line says so and no file of it is left."""
+    bytes, or fails before any answer, fails: its one line says so and no
+    file of it is left."""
     window = start_link_download(desktop, server, program, case)
     stderr = wait_for_stderr(out, download_lines, 30)
     desktop.screenshot(out / "download.png")
     lines = download_lines(stderr)
     expect(len(lines) == 1, f"not one line for the download: {stderr!r}")
+    expect(not new_files(folder), f"files were left: {sorted(new_files(folder))}")
+    if case == "download_failed_early":
+        expect("a download failed before it was given a name (" in lines[0],
+               f"the early failure was not reported: {lines[0]!r}")
+        return window
     kept_nothing = f"nothing of it is kept: {folder / 'broken (1).bin'}"
     expect(" a download failed (" in lines[0] and lines[0].endswith(kept_nothing),
            f"the cut download was not reported failed: {lines[0]!r}")
-    expect(not new_files(folder), f"files were left: {sorted(new_files(folder))}")
     for name, state in before.items():
         expect(file_state(folder / name) == state, f"the user's {name!r} was changed")
     return window
@@ -292,7 +297,8 @@ PAGES = {"downloads": "downloads.html", "downloads_home": "downloads.html",
 # Downloads from the link of download_link.html: the page's kind is the
 # server's path for the link.
 LINK_DOWNLOADS = {"download_cut_link": "cut", "download_cut_menu": "cut", "download_chunked_cut_link": "chunked-cut",
-                  "download_running_close": "hold", "download_running_sigterm": "hold"}
+                  "download_running_close": "hold", "download_running_sigterm": "hold",
+                  "download_failed_early": "reset"}
 DIALOGS = ("alert", "confirm", "prompt", "auth", "file")
 
 

@@ -1,12 +1,13 @@
 """A loopback HTTP server for the sessions of run_shell_safety.py: serves one
 page at the frontend address, attachments (Content-Disposition: attachment),
-downloads that break off (/cut/, /chunked-cut/) or never end (/hold/, until
-the server stops), and a frame that asks for a password; records the page's
+downloads that break off (/cut/, /chunked-cut/), fail before any answer
+(/reset/) or never end (/hold/, until the server stops), and a frame that asks for a password; records the page's
 reports (POST /report) and every request line."""
 
 import json
 import pathlib
 import socket
+import struct
 import threading
 import urllib.parse
 
@@ -59,6 +60,8 @@ def _make_handler(server):
                 self._chunked_cut(path[len("/chunked-cut/"):])
             elif path.startswith("/hold/"):
                 self._hold(path[len("/hold/"):])
+            elif path.startswith("/reset/"):
+                self._reset()
             elif path == "/protected":
                 self.send_response(401)
                 self.send_header("WWW-Authenticate", "Basic realm=\"velmo test\"")
@@ -115,6 +118,12 @@ def _make_handler(server):
             self.wfile.write(b"%x\r\n%s\r\n" % (len(SENT_BYTES), SENT_BYTES))
             self.wfile.write(b"%x\r\n%s" % (2 * len(SENT_BYTES), SENT_BYTES))
             self._close_cleanly()
+
+        def _reset(self):
+            """Resets the connection before any answer."""
+            self.close_connection = True
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.connection.close()
 
         def _hold(self, filename):
             """Announces BROKEN_LENGTH bytes, sends a few and holds the
