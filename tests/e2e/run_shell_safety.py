@@ -38,6 +38,7 @@ ATTACHMENTS = [
     Attachment("notes.txt", b"notes"),
     Attachment("broken.bin", b"partial", broken="http11"),
     Attachment("cut.bin", b"partial over HTTP/1.0", broken="http10"),
+    Attachment("packed.txt", b"packed " * 200, gzipped=True),
     Attachment(latin1("evil\u202etxt.exe"), b"direction override"),
     Attachment("keep.txt.wkdownload", b"companion"),
 ]
@@ -197,6 +198,12 @@ def run_cut_download(args, desktop, server, program, out, case, folder, before):
     lines = download_lines(stderr)
     expect(len(lines) == 1, f"not one line for the download: {stderr!r}")
     expect(not new_files(folder), f"files were left: {sorted(new_files(folder))}")
+    # A click navigates (the page's address as Referer) and the answer turns
+    # into a download; "Download Linked File" downloads the address itself.
+    # (libsoup sends a request again after a reset before any answer.)
+    referers = {headers.get("Referer") for headers in server.download_headers}
+    expect(referers == ({None} if case.endswith("_menu") else {server.address()}),
+           f"the download did not come the way the case meant it to: Referer {referers}")
     if case == "download_failed_early":
         expect("a download failed before it was given a name (" in lines[0],
                f"the early failure was not reported: {lines[0]!r}")

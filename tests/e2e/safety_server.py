@@ -4,6 +4,7 @@ downloads that break off (/cut/, /chunked-cut/), fail before any answer
 (/reset/) or never end (/hold/, until the server stops), and a frame that asks for a password; records the page's
 reports (POST /report) and every request line."""
 
+import gzip
 import json
 import pathlib
 import socket
@@ -25,10 +26,13 @@ class Attachment:
     """broken: False, "http11" (an HTTP/1.1 response whose connection closes
     before its announced length) or "http10" (the same over HTTP/1.0)."""
 
-    def __init__(self, filename, body, broken=False):
+    def __init__(self, filename, body, broken=False, gzipped=False):
         self.filename = filename
         self.body = body
         self.broken = broken
+        # Sent gzip-encoded (Content-Encoding: gzip), its Content-Length that
+        # of the encoded bytes.
+        self.gzipped = gzipped
 
 
 def _disposition(filename):
@@ -54,21 +58,26 @@ def _make_handler(server):
                 self.send_body(json.dumps(names).encode(), "application/json")
             elif path.startswith("/attachment/"):
                 self._attachment(urllib.parse.unquote(path[len("/attachment/"):]))
-            elif path.startswith("/cut/"):
-                self._cut_http10(path[len("/cut/"):], SENT_BYTES)
-            elif path.startswith("/chunked-cut/"):
-                self._chunked_cut(path[len("/chunked-cut/"):])
-            elif path.startswith("/hold/"):
-                self._hold(path[len("/hold/"):])
-            elif path.startswith("/reset/"):
-                self._reset()
             elif path == "/protected":
                 self.send_response(401)
                 self.send_header("WWW-Authenticate", "Basic realm=\"velmo test\"")
                 self.send_header("Content-Length", "0")
                 self.end_headers()
+            elif path.startswith(("/cut/", "/chunked-cut/", "/hold/", "/reset/")):
+                server.download_headers.append(dict(self.headers))
+                self._download(path)
             else:
                 self.send_error(404)
+
+        def _download(self, path):
+            if path.startswith("/cut/"):
+                self._cut_http10(path[len("/cut/"):], SENT_BYTES)
+            elif path.startswith("/chunked-cut/"):
+                self._chunked_cut(path[len("/chunked-cut/"):])
+            elif path.startswith("/hold/"):
+                self._hold(path[len("/hold/"):])
+            else:
+                self._reset()
 
         def _attachment(self, index):
             try:
@@ -86,9 +95,12 @@ def _make_handler(server):
                 self.wfile.write(attachment.body)
                 self._close_cleanly()
                 return
-            self.send_header("Content-Length", str(len(attachment.body)))
+            body = gzip.compress(attachment.body) if attachment.gzipped else attachment.body
+            if attachment.gzipped:
+                self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(len(body)))
             self.end_headers()
-            self.wfile.write(attachment.body)
+            self.wfile.write(body)
 
         def _download_headers(self, filename):
             self.send_response(200)
@@ -149,6 +161,8 @@ class SafetyServer(LoopbackServer):
         self.attachments = list(attachments)
         self.reports = Reports()
         self.requests = []
+        # The request headers of each download of the paths above.
+        self.download_headers = []
         # Set while a /hold/ download holds its connection; `stopping` ends it.
         self.holding = threading.Event()
         self.stopping = threading.Event()
