@@ -151,6 +151,11 @@ public:
     // Any thread: puts one message of the loop's own into the queue; taking it
     // calls receiver.wakeup() once. Each call gives exactly one such message.
     virtual void post_wakeup() = 0;
+
+    // Called once when the loop has ended and the process is about to end:
+    // whatever the backend still has under way ends now, with the word it
+    // owes the user (a download's line), rather than silently with the process.
+    virtual void end_of_run() {}
 };
 
 // The program's one choice of backend, made when the shell is assembled.

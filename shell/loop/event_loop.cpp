@@ -115,6 +115,7 @@ std::int32_t EventLoop::run_return(LoopHandler& handler) {
 void EventLoop::run(std::unique_ptr<LoopHandler> handler) {
     const std::int32_t code = run_return(*handler);
     handler.reset();
+    core_->backend().end_of_run();
     platform::exit_process(code);
 }
 

@@ -8,6 +8,7 @@ Exits with 0 when the case holds; otherwise says what went wrong."""
 import json
 import os
 import pathlib
+import signal
 import subprocess
 import sys
 import time
@@ -35,7 +36,9 @@ ATTACHMENTS = [
     Attachment("../../escape.txt", b"escape"),
     Attachment(".bashrc", b"dotfile"),
     Attachment("notes.txt", b"notes"),
-    Attachment("broken.bin", b"partial", broken=True),
+    Attachment("broken.bin", b"partial", broken="http11"),
+    Attachment("cut.bin", b"partial over HTTP/1.0", broken="http10"),
+    Attachment("packed.txt", b"packed " * 200, gzipped=True),
     Attachment(latin1("evil\u202etxt.exe"), b"direction override"),
     Attachment("keep.txt.wkdownload", b"companion"),
 ]
@@ -102,7 +105,7 @@ def is_safe_name(name):
 
 def prepare_download_folder(desktop, case):
     home = desktop.root / "home"
-    if case in ("downloads", "downloads_unread_stderr"):
+    if case != "downloads_home":
         folder = home / "Downloads"
         (desktop.root / "config" / "user-dirs.dirs").write_text('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
     else:  # no user-dirs file: the home folder
@@ -151,9 +154,100 @@ def run_downloads(args, desktop, server, program, out, case, folder, before):
     expect(set(by_body[body] for body in (b"first report", b"second report")) == {"report (2).txt",
                                                                                    "report (3).txt"},
            f"the reports were saved as {by_body[b'first report']!r} and {by_body[b'second report']!r}")
-    expect(not lines_read or "a download failed" in stderr, "the broken download was not reported")
+    expect(not lines_read or stderr.count("a download failed") == 2, "the broken downloads were not reported")
     expect(window is not None, "no window")
     return window
+
+
+def download_lines(stderr):
+    return [line for line in stderr.splitlines() if "saved a download" in line or " a download " in line]
+
+
+def wait_for_stderr(out, predicate, timeout):
+    deadline = time.monotonic() + timeout
+    while True:
+        stderr = (out / "velmo.stderr").read_text(errors="replace")
+        if predicate(stderr) or time.monotonic() > deadline:
+            return stderr
+        time.sleep(0.2)
+
+
+def start_link_download(desktop, server, program, case):
+    """Clicks the page's link, or chooses "Download Linked File" in its
+    context menu; returns the window."""
+    expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
+    window = find_window(desktop, WINDOW_TITLE, 10)
+    expect(window is not None, "no window")
+    if case.endswith("_menu"):
+        desktop.run("xdotool", "mousemove", "--window", window, "300", "300", "click", "3")
+        expect(len(wait_for_windows(desktop, program.pid, 2, 10)) >= 2, "the link's context menu did not open")
+        # The link's menu: Open Link, Open Link in New Window, Download Linked File, ...
+        desktop.run("xdotool", "key", "Down", "Down", "Down", "Return")
+    else:
+        desktop.run("xdotool", "mousemove", "--window", window, "300", "300", "click", "1")
+    return window
+
+
+def run_cut_download(args, desktop, server, program, out, case, folder, before):
+    """A download that breaks off after 1,000 of its announced 1,000,000
+    bytes, or fails before any answer, fails: its one line says so and no
+    file of it is left."""
+    window = start_link_download(desktop, server, program, case)
+    stderr = wait_for_stderr(out, download_lines, 30)
+    desktop.screenshot(out / "download.png")
+    lines = download_lines(stderr)
+    expect(len(lines) == 1, f"not one line for the download: {stderr!r}")
+    expect(not new_files(folder), f"files were left: {sorted(new_files(folder))}")
+    # A click navigates (the page's address as Referer) and the answer turns
+    # into a download; "Download Linked File" downloads the address itself.
+    # (libsoup sends a request again after a reset before any answer.)
+    referers = {headers.get("Referer") for headers in server.download_headers}
+    expect(referers == ({None} if case.endswith("_menu") else {server.address()}),
+           f"the download did not come the way the case meant it to: Referer {referers}")
+    if case == "download_failed_early":
+        expect("a download failed before it was given a name (" in lines[0],
+               f"the early failure was not reported: {lines[0]!r}")
+        return window
+    kept_nothing = f"nothing of it is kept: {folder / 'broken (1).bin'}"
+    expect(" a download failed (" in lines[0] and lines[0].endswith(kept_nothing),
+           f"the cut download was not reported failed: {lines[0]!r}")
+    for name, state in before.items():
+        expect(file_state(folder / name) == state, f"the user's {name!r} was changed")
+    return window
+
+
+def wait_for_download_file(folder, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and not new_files(folder):
+        time.sleep(0.1)
+    return new_files(folder)
+
+
+def run_held_download(args, desktop, server, program, out, case, folder, before):
+    """A download still running when the program ends (its window closed, or
+    SIGTERM) writes its line and leaves no file."""
+    window = start_link_download(desktop, server, program, case)
+    expect(server.holding.wait(30), "the download did not start")
+    expect(wait_for_download_file(folder, 30), "the download was given no file")
+    desktop.screenshot(out / "download.png")
+    if case.endswith("_sigterm"):
+        program.send_signal(signal.SIGTERM)
+        try:
+            code = program.wait(timeout=CLOSE_WAIT_S)
+        except subprocess.TimeoutExpired:
+            code = None
+        expect(code == -signal.SIGTERM, f"SIGTERM did not end the program as the signal does (status {code})")
+    else:
+        code, _ = close_and_wait(args, desktop, program, window)
+        expect(code == 0, f"one close request did not end the program in {CLOSE_WAIT_S} s (status {code})")
+    stderr = (out / "velmo.stderr").read_text(errors="replace")
+    expect("a download was still running when the program ended; nothing of it is kept: "
+           f"{folder / 'broken (1).bin'}" in stderr, f"no line for the running download: {stderr!r}")
+    expect(len(download_lines(stderr)) == 1, f"not one line for the download: {stderr!r}")
+    expect(not new_files(folder), f"files were left: {sorted(new_files(folder))}")
+    for name, state in before.items():
+        expect(file_state(folder / name) == state, f"the user's {name!r} was changed")
+    return None
 
 
 def run_print_loop(args, desktop, server, program, out):
@@ -207,21 +301,29 @@ def run_links(args, desktop, server, program, out):
 
 PAGES = {"downloads": "downloads.html", "downloads_home": "downloads.html",
          "downloads_unread_stderr": "downloads.html", "print_loop": "print_loop.html", "links": "links.html"}
+# Downloads from the link of download_link.html: the page's kind is the
+# server's path for the link.
+LINK_DOWNLOADS = {"download_cut_link": "cut", "download_cut_menu": "cut", "download_chunked_cut_link": "chunked-cut",
+                  "download_running_close": "hold", "download_running_sigterm": "hold",
+                  "download_failed_early": "reset"}
 DIALOGS = ("alert", "confirm", "prompt", "auth", "file")
 
 
 def main():
     parser = session_arguments()
-    parser.add_argument("case", choices=sorted(PAGES) + [f"dialog_{kind}" for kind in DIALOGS])
+    parser.add_argument("case", choices=sorted(PAGES) + sorted(LINK_DOWNLOADS) + [f"dialog_{kind}" for kind in DIALOGS])
     args = parser.parse_args()
     out = pathlib.Path(args.out) / args.case
     out.mkdir(parents=True, exist_ok=True)
-    kind = args.case[len("dialog_"):] if args.case.startswith("dialog_") else ""
-    page = PAGES.get(args.case, "dialogs.html")
+    if args.case in LINK_DOWNLOADS:
+        kind, page = LINK_DOWNLOADS[args.case], "download_link.html"
+    else:
+        kind = args.case[len("dialog_"):] if args.case.startswith("dialog_") else ""
+        page = PAGES.get(args.case, "dialogs.html")
 
     with SafetyServer(args.port, page, kind=kind, attachments=ATTACHMENTS) as server, Desktop() as desktop:
         folder = before = None
-        if args.case.startswith("downloads"):
+        if args.case.startswith("download"):
             folder = prepare_download_folder(desktop, args.case)
             before = {name: file_state(folder / name) for name in USER_FILES}
         if args.case == "downloads_unread_stderr":
@@ -231,7 +333,11 @@ def main():
         program = subprocess.Popen([args.velmo], env=desktop.env(), stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=stderr)
         try:
-            if folder is not None:
+            if LINK_DOWNLOADS.get(args.case) == "hold":
+                window = run_held_download(args, desktop, server, program, out, args.case, folder, before)
+            elif args.case in LINK_DOWNLOADS:
+                window = run_cut_download(args, desktop, server, program, out, args.case, folder, before)
+            elif folder is not None:
                 window = run_downloads(args, desktop, server, program, out, args.case, folder, before)
             elif args.case == "print_loop":
                 window = run_print_loop(args, desktop, server, program, out)
@@ -239,10 +345,11 @@ def main():
                 window = run_links(args, desktop, server, program, out)
             else:
                 window = run_dialog(args, desktop, server, program, out, kind)
-            code, took = close_and_wait(args, desktop, program, window)
-            print(json.dumps({"case": args.case, "exit_code": code, "seconds_to_end": round(took, 2)}))
-            expect(code == 0, f"one close request did not end the program in {CLOSE_WAIT_S} s "
-                              f"(status {code})")
+            if window is not None:  # None: the case ended the program itself
+                code, took = close_and_wait(args, desktop, program, window)
+                print(json.dumps({"case": args.case, "exit_code": code, "seconds_to_end": round(took, 2)}))
+                expect(code == 0, f"one close request did not end the program in {CLOSE_WAIT_S} s "
+                                  f"(status {code})")
         except Failure as failure:
             print(f"FAILED {args.case}: {failure}", file=sys.stderr)
             if read_end is None:

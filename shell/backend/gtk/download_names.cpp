@@ -106,8 +106,12 @@ std::string numbered_download_name(std::string_view name, unsigned number) {
     if (number == 0) return std::string(name);
     const std::size_t dot = extension_start(name);
     const std::string suffix = " (" + std::to_string(number) + ")";
-    if (dot == std::string_view::npos) return std::string(name) + suffix;
-    return std::string(name.substr(0, dot)) + suffix + std::string(name.substr(dot));
+    const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
+    const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+    // The number goes in whole; the stem gives way so that the name stays
+    // within the limit.
+    const std::size_t room = kMaxDownloadNameBytes - suffix.size() - extension.size();
+    return utf8_prefix(stem, room) + suffix + std::string(extension);
 }
 
 std::optional<std::string> reserve_download_name(std::string_view name,
@@ -155,6 +159,13 @@ bool remove_if_same_file(const std::filesystem::path& path, const FileIdentity& 
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) return false;
     const FileIdentity found{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
     if (found != created) return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool remove_download_data(const std::filesystem::path& path, std::optional<std::uint64_t> size) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (size && static_cast<std::uint64_t>(info.st_size) != *size) return false;
     return ::unlink(path.c_str()) == 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -9,9 +10,9 @@
 
 namespace velmo::shell::gtk {
 
-// The longest name, in bytes, that a download gets before a number is added:
-// with " (NNNN)" and WebKit's ".wkdownload~" companion it stays well within
-// the 255 bytes that Linux file systems allow.
+// The longest name, in bytes, that a download gets, a number included: with
+// WebKit's ".wkdownload~" companion it stays well within the 255 bytes that
+// Linux file systems allow.
 inline constexpr std::size_t kMaxDownloadNameBytes = 200;
 // An extension longer than this is kept as part of the name.
 inline constexpr std::size_t kMaxExtensionBytes = 16;
@@ -28,7 +29,9 @@ inline constexpr std::string_view kFallbackDownloadName = "download";
 std::string safe_download_name(std::string_view suggested);
 
 // `name` with " (number)" before its extension ("a.txt", 2 gives
-// "a (2).txt"); number 0 gives `name` itself.
+// "a (2).txt"); number 0 gives `name` itself. `name` is a safe name (at most
+// kMaxDownloadNameBytes); the numbered one is too: its stem is shortened,
+// on a character boundary, to make room for the number.
 std::string numbered_download_name(std::string_view name, unsigned number);
 
 // Whether one attempt to take a name succeeded.
@@ -59,5 +62,10 @@ Reservation reserve_in_folder(const std::filesystem::path& folder, const std::st
 
 // Removes `path` only when it is still the empty file that `created` names.
 bool remove_if_same_file(const std::filesystem::path& path, const FileIdentity& created);
+
+// Removes what WebKit wrote for a download at `path` (the finished file, or
+// its unfinished data beside it): only a regular file, never a link, and only
+// one of exactly `size` bytes when a size is given.
+bool remove_download_data(const std::filesystem::path& path, std::optional<std::uint64_t> size);
 
 }  // namespace velmo::shell::gtk

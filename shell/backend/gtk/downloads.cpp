@@ -3,90 +3,88 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
-#include <memory>
 #include <string>
+#include <utility>
 
 #include "shell/backend/gtk/download_names.h"
-#include "shell/backend/gtk/gobject_ptr.h"
+#include "shell/backend/gtk/download_report.h"
 #include "shell/fixed_names.h"
 
 namespace velmo::shell::gtk {
-namespace {
 
-// What the program knows of one download, owned by the download object.
-struct DownloadRecord {
-    std::filesystem::path path;
+// What the program knows of one download under way; the user data of the
+// download's signal handlers.
+struct Downloads::Record {
+    Downloads* owner = nullptr;
+    GObjectPtr<WebKitDownload> download;
+    DownloadReport report;
     FileIdentity created;
-    bool reserved = false;
-    bool failed = false;
-    platform::NonBlockingWriter* lines = nullptr;
 };
 
-constexpr const char* kRecordKey = "usher-download-record";
+namespace {
 
-void print_line(const DownloadRecord& record, const std::string& text) {
-    record.lines->write(std::string(kShellName) + ": " + text + "\n");
+using Record = Downloads::Record;
+
+std::string content_encoding_of(WebKitURIResponse* response) {
+    SoupMessageHeaders* headers = response == nullptr ? nullptr : webkit_uri_response_get_http_headers(response);
+    const char* value = headers == nullptr ? nullptr : soup_message_headers_get_one(headers, "Content-Encoding");
+    return value == nullptr ? std::string() : std::string(value);
 }
 
-DownloadRecord* record_of(WebKitDownload* download) {
-    return static_cast<DownloadRecord*>(g_object_get_data(G_OBJECT(download), kRecordKey));
+// What WebKit wrote beside the download's file while it ran.
+std::filesystem::path unfinished_data_of(const std::filesystem::path& path) {
+    return path.string() + ".wkdownload";
 }
 
-gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer /*unused*/) noexcept {
-    DownloadRecord* record = record_of(download);
+gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer data) noexcept {
+    Record& record = *static_cast<Record*>(data);
     const std::filesystem::path folder = download_folder();
     FileIdentity created;
     const auto name =
         reserve_download_name(safe_download_name(suggested == nullptr ? "" : suggested),
                               [&](const std::string& candidate) { return reserve_in_folder(folder, candidate, created); });
-    if (record == nullptr) {
-        webkit_download_cancel(download);
-        return TRUE;
-    }
     if (!name) {
-        print_line(*record, "a download was refused: no free name in " + folder.string());
+        record.owner->write_line(record.report.refused(folder));
         webkit_download_cancel(download);
         return TRUE;
     }
-    record->path = folder / *name;
-    record->created = created;
-    record->reserved = true;
+    record.report.named(folder / *name);
+    record.created = created;
     // The file at this path is the empty one made just now: WebKit may
     // replace that, and nothing else.
     webkit_download_set_allow_overwrite(download, TRUE);
-    GText uri(g_filename_to_uri(record->path.c_str(), nullptr, nullptr));
+    GText uri(g_filename_to_uri(record.report.path()->c_str(), nullptr, nullptr));
     webkit_download_set_destination(download, uri.get());
     return TRUE;
 }
 
-void on_failed(WebKitDownload* download, GError* error, gpointer /*unused*/) noexcept {
-    DownloadRecord* record = record_of(download);
-    if (record == nullptr) return;
-    record->failed = true;
-    if (!record->reserved) return;
+void on_failed(WebKitDownload* /*download*/, GError* error, gpointer data) noexcept {
+    Record& record = *static_cast<Record*>(data);
     // WebKit removes what it wrote; the empty file made for the download is
     // removed here if it is still there, and nothing of the same name that
     // is not that file.
-    remove_if_same_file(record->path, record->created);
-    print_line(*record, "a download failed (" + std::string(error != nullptr ? error->message : "unknown reason") +
-               "); nothing of it is kept: " + record->path.string());
+    if (const auto& path = record.report.path()) remove_if_same_file(*path, record.created);
+    record.owner->write_line(record.report.failed(error != nullptr ? error->message : "unknown reason"));
 }
 
-void on_finished(WebKitDownload* download, gpointer /*unused*/) noexcept {
-    const DownloadRecord* record = record_of(download);
-    if (record == nullptr || record->failed || !record->reserved) return;
-    print_line(*record, "saved a download as " + record->path.string());
-}
-
-void on_download_started(WebKitWebContext* /*context*/, WebKitDownload* download, gpointer lines) noexcept {
-    // The download object owns its record and releases it with itself.
-    auto record = std::make_unique<DownloadRecord>();
-    record->lines = static_cast<platform::NonBlockingWriter*>(lines);
-    g_object_set_data_full(G_OBJECT(download), kRecordKey, record.release(),
-                           [](gpointer owned) { delete static_cast<DownloadRecord*>(owned); });
-    g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
-    g_signal_connect(download, "failed", G_CALLBACK(on_failed), nullptr);
-    g_signal_connect(download, "finished", G_CALLBACK(on_finished), nullptr);
+// Emitted last for every download, after "failed" for one that failed.
+void on_finished(WebKitDownload* download, gpointer data) noexcept {
+    Record& record = *static_cast<Record*>(data);
+    if (!record.report.ended()) {
+        // WebKit reports a body that ended early as whole when nothing in
+        // its framing showed the cut (an HTTP/1.0 body read to the end of
+        // the connection): its announced length is checked here.
+        const guint64 received = webkit_download_get_received_data_length(download);
+        WebKitURIResponse* response = webkit_download_get_response(download);
+        const guint64 announced = response == nullptr ? 0 : webkit_uri_response_get_content_length(response);
+        if (const auto reason = incomplete_body_reason(received, announced, content_encoding_of(response))) {
+            if (const auto& path = record.report.path()) remove_download_data(*path, received);
+            record.owner->write_line(record.report.failed(*reason));
+        } else {
+            record.owner->write_line(record.report.saved());
+        }
+    }
+    record.owner->forget(record);
 }
 
 }  // namespace
@@ -98,8 +96,51 @@ std::filesystem::path download_folder() {
     return g_get_home_dir();
 }
 
-void keep_downloads_safe(WebKitWebContext* context, platform::NonBlockingWriter& lines) {
-    g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), &lines);
+Downloads::Downloads(platform::NonBlockingWriter& lines) : lines_(lines) {}
+
+Downloads::~Downloads() {
+    for (const auto& context : contexts_) g_signal_handlers_disconnect_by_data(context.get(), this);
+    for (const auto& [download, record] : running_) g_signal_handlers_disconnect_by_data(download, record.get());
+}
+
+void Downloads::watch(WebKitWebContext* context) {
+    contexts_.emplace_back(GObjectPtr<WebKitWebContext>(WEBKIT_WEB_CONTEXT(g_object_ref(context))));
+    g_signal_connect(context, "download-started", G_CALLBACK(&Downloads::on_download_started), this);
+}
+
+void Downloads::on_download_started(WebKitWebContext* /*context*/, WebKitDownload* download, gpointer self) noexcept {
+    auto& downloads = *static_cast<Downloads*>(self);
+    auto record = std::make_unique<Record>();
+    record->owner = &downloads;
+    record->download.reset(WEBKIT_DOWNLOAD(g_object_ref(download)));
+    g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), record.get());
+    g_signal_connect(download, "failed", G_CALLBACK(on_failed), record.get());
+    g_signal_connect(download, "finished", G_CALLBACK(on_finished), record.get());
+    downloads.running_[download] = std::move(record);
+}
+
+void Downloads::write_line(const std::optional<std::string>& line) {
+    if (line) lines_.write(std::string(kShellName) + ": " + *line + "\n");
+}
+
+void Downloads::forget(Record& record) {
+    WebKitDownload* download = record.download.get();
+    g_signal_handlers_disconnect_by_data(download, &record);
+    running_.erase(download);  // releases the record and its reference
+}
+
+void Downloads::end_all() {
+    for (const auto& [download, record] : running_) {
+        g_signal_handlers_disconnect_by_data(download, record.get());
+        if (record->report.ended()) continue;
+        webkit_download_cancel(download);
+        if (const auto& path = record->report.path()) {
+            remove_if_same_file(*path, record->created);
+            remove_download_data(unfinished_data_of(*path), std::nullopt);
+        }
+        write_line(record->report.program_ended());
+    }
+    running_.clear();
 }
 
 }  // namespace velmo::shell::gtk

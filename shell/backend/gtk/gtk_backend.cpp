@@ -163,6 +163,8 @@ void GtkBackend::post_wakeup() {
     g_idle_add(&on_posted, this);
 }
 
+void GtkBackend::end_of_run() { downloads_.end_all(); }
+
 void GtkBackend::take_posted() {
     Posted posted;
     {

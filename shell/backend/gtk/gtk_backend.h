@@ -9,7 +9,9 @@
 #include <string>
 
 #include "platform/non_blocking_writer.h"
+#include "platform/termination_request.h"
 #include "shell/backend/backend.h"
+#include "shell/backend/gtk/downloads.h"
 #include "shell/backend/gtk/web_contexts.h"
 
 namespace velmo::shell::gtk {
@@ -37,6 +39,7 @@ public:
     void open_with_default_handler(std::string_view address) override;
     void post_quit() override;
     void post_wakeup() override;
+    void end_of_run() override;
 
     // For the toolkit's callbacks.
     void deliver_event(GdkEvent* event);
@@ -54,7 +57,11 @@ private:
     // Lines the pages' doings cause on standard error (downloads, ended web
     // processes): written without ever waiting for the reader.
     platform::NonBlockingWriter lines_{STDERR_FILENO};
-    WebContexts contexts_{lines_};
+    Downloads downloads_{lines_};
+    WebContexts contexts_{downloads_, lines_};
+    // SIGTERM ends the downloads under way, each with its line, before the
+    // process ends as the signal would have ended it.
+    platform::TerminationWatch termination_{[this] { downloads_.end_all(); }};
     std::map<WindowId, std::unique_ptr<GtkWindowRecord>> windows_;
     WindowId next_id_ = 1;
     bool quit_taken_ = false;

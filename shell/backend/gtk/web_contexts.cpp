@@ -72,7 +72,7 @@ WebKitWebContext* WebContexts::context_for(const context::WindowDefinition& defi
     GObjectPtr<WebKitWebContext> context(WEBKIT_WEB_CONTEXT(
         g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(), nullptr)));
     serve_own_pages(context.get(), own_pages);
-    keep_downloads_safe(context.get(), lines_);
+    downloads_.watch(context.get());
     return contexts_.emplace(key, std::move(context)).first->second.get();
 }
 

@@ -10,6 +10,7 @@
 #include "context/config/window_definition.h"
 #include "platform/non_blocking_writer.h"
 #include "shell/assets/own_page_response.h"
+#include "shell/backend/gtk/downloads.h"
 #include "shell/backend/gtk/gobject_ptr.h"
 
 namespace velmo::shell::gtk {
@@ -30,8 +31,9 @@ DataFolders data_folders_for(const context::WindowDefinition& definition, std::s
 // settings, made on first use and kept for the life of the backend.
 class WebContexts {
 public:
-    // `lines` takes the contexts' lines for standard error; it outlives them.
-    explicit WebContexts(platform::NonBlockingWriter& lines) : lines_(lines) {}
+    // `downloads` takes every download of the contexts, `lines` the lines for
+    // standard error; both outlive the contexts.
+    WebContexts(Downloads& downloads, platform::NonBlockingWriter& lines) : downloads_(downloads), lines_(lines) {}
 
     // The context for a window: its data folders (or none at all, for an
     // incognito window) and its proxy. A new context serves the shell's own
@@ -42,6 +44,7 @@ public:
                                   const OwnPageServer& own_pages);
 
 private:
+    Downloads& downloads_;
     platform::NonBlockingWriter& lines_;
     std::map<std::string, GObjectPtr<WebKitWebContext>> contexts_;
 };

@@ -1,3 +1,4 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +89,59 @@ TEST(NumberedDownloadName, TableOfNames) {
     };
     for (const auto& item : cases) {
         EXPECT_EQ(numbered_download_name(item.name, item.number), item.numbered) << item.name << " " << item.number;
+    }
+}
+
+TEST(NumberedDownloadName, StaysWithinTheLimitWithItsNumber) {
+    const std::string a196(196, 'a');
+    const std::string a200(kMaxDownloadNameBytes, 'a');
+    // "a", then 97 two-byte characters: 195 bytes of stem.
+    const std::string mixed_stem = [] {
+        std::string text = "a";
+        for (int i = 0; i < 97; ++i) text += "\xC3\xA9";  // é
+        return text;
+    }();
+    const struct {
+        std::string name;
+        unsigned number;
+        std::string numbered;
+    } cases[] = {
+        {a200, 1, std::string(196, 'a') + " (1)"},
+        {a200, 12, std::string(195, 'a') + " (12)"},
+        {a200, kMaxDownloadNumber, std::string(193, 'a') + " (9999)"},
+        {a196 + ".txt", 1, std::string(192, 'a') + " (1).txt"},
+        {a196 + ".txt", kMaxDownloadNumber, std::string(189, 'a') + " (9999).txt"},
+        // Room for 192 bytes of stem: the cut falls inside a character, which
+        // goes whole.
+        {mixed_stem + ".txt", 1, mixed_stem.substr(0, 191) + " (1).txt"},
+        // A name with room to spare keeps its stem.
+        {std::string(150, 'b') + ".pdf", 3, std::string(150, 'b') + " (3).pdf"},
+    };
+    for (const auto& item : cases) {
+        const std::string numbered = numbered_download_name(item.name, item.number);
+        EXPECT_EQ(numbered, item.numbered) << item.name.size() << " bytes, number " << item.number;
+        EXPECT_LE(numbered.size(), kMaxDownloadNameBytes);
+        EXPECT_TRUE(g_utf8_validate(numbered.data(), static_cast<gssize>(numbered.size()), nullptr)) << numbered;
+    }
+}
+
+TEST(NumberedDownloadName, EverySafeNameStaysWithinTheLimitWhenNumbered) {
+    const std::string long_two_byte = [] {
+        std::string text;
+        for (int i = 0; i < 300; ++i) text += "\xC3\xA9";
+        return text;
+    }();
+    const std::vector<std::string> suggestions = {std::string(300, 'a'), std::string(300, 'a') + ".txt",
+                                                  long_two_byte, long_two_byte + ".tar.gz",
+                                                  "\xE2\x82\xAC" + std::string(250, 'x')};
+    for (const std::string& suggested : suggestions) {
+        const std::string safe = safe_download_name(suggested);
+        for (const unsigned number : {1u, 9u, 10u, 100u, kMaxDownloadNumber}) {
+            const std::string numbered = numbered_download_name(safe, number);
+            EXPECT_LE(numbered.size(), kMaxDownloadNameBytes) << numbered;
+            EXPECT_TRUE(g_utf8_validate(numbered.data(), static_cast<gssize>(numbered.size()), nullptr));
+            EXPECT_NE(numbered.find(" (" + std::to_string(number) + ")"), std::string::npos) << numbered;
+        }
     }
 }
 
