@@ -5,6 +5,7 @@ against a page of safety_server.py. Usage:
 run_shell_safety.py --velmo PROGRAM --close-window TOOL --port PORT --out DIR CASE
 Exits with 0 when the case holds; otherwise says what went wrong."""
 
+import contextlib
 import json
 import os
 import pathlib
@@ -17,6 +18,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 from safety_server import Attachment, SafetyServer  # noqa: E402
+from silent_server import SilentServer  # noqa: E402
 from unread_pipe import full_pipe  # noqa: E402
 
 CLOSE_WAIT_S = 10
@@ -169,6 +171,114 @@ def run_print_loop(args, desktop, server, program, out):
     return window
 
 
+# The print cases: where the print dialog finds no print server, and where
+# the print server accepts and never answers (the dialog then lists only
+# the file printer, and nothing may wait for the server).
+PRINT_CASES = ("print_to_file", "print_silent_server", "print_cancelled")
+# GTK's file printer offers this name, in the program's working folder (the
+# temporary home folder here) when the user has no documents folder.
+PRINT_FILE = "output.pdf"
+
+
+def key(desktop, window, *keys):
+    """Real key presses (XTEST) into the window, given the input focus."""
+    desktop.run("xdotool", "windowfocus", "--sync", window)
+    desktop.run("xdotool", "key", "--clearmodifiers", *keys)
+
+
+def wait_for_print_dialog(desktop, program, window, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        others = [found for found in find_windows(desktop, program.pid) if found != window]
+        if others:
+            return others[0]
+        time.sleep(0.1)
+    return None
+
+
+def wait_until_gone(desktop, program, window, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if window not in find_windows(desktop, program.pid):
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def wait_for_pdf(path, timeout):
+    """The file once it holds a whole PDF document."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if path.exists():
+            body = path.read_bytes()
+            if body.startswith(b"%PDF-") and body.rstrip().endswith(b"%%EOF"):
+                return body
+        time.sleep(0.2)
+    return None
+
+
+def page_states_since(server, since):
+    return [item["report"] for item in server.reports.all()
+            if item["at"] >= since and item["report"].get("kind") == "state"]
+
+
+def expect_page_live(server, since, what):
+    """The page renders and runs on: its frame count grows and the print
+    media no longer match, in reports sent after `since`."""
+    deadline = time.monotonic() + 15
+    while time.monotonic() < deadline:
+        states = page_states_since(server, since)
+        live = [state for state in states if not state["printing"]]
+        if len(live) >= 2 and live[-1]["frames"] > live[0]["frames"]:
+            return
+        time.sleep(0.2)
+    states = page_states_since(server, since)
+    expect(states, f"after {what} the page reports nothing")
+    expect(False, f"after {what} the page no longer renders: its frame count went from "
+                  f"{states[0]['frames']} to {states[-1]['frames']}, print media matching "
+                  f"{sorted(set(state['printing'] for state in states))}")
+
+
+def print_to_file(desktop, dialog):
+    """Chooses the file printer, the only one the dialog lists here, and
+    prints: the first Tab takes the focus into the printer list, which
+    selects its row; Return there activates the row, which presses Print."""
+    key(desktop, dialog, "Tab")
+    key(desktop, dialog, "Return")
+
+
+def run_print(args, desktop, server, program, out, case, silent):
+    expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
+    window = find_window(desktop, WINDOW_TITLE, 10)
+    expect(window is not None, "no window")
+    dialog = wait_for_print_dialog(desktop, program, window, 20)
+    expect(dialog is not None, "the page's print() opened no dialog")
+    # The page's request ends as the dialog opens: its print() returns, and
+    # it is not left printing.
+    returned = wait_for_report(server, "print_returned", 10)
+    expect(returned is not None, "window.print() did not return while the dialog is open")
+    expect(not returned["printing"], "window.print() returned with the page still printing")
+    desktop.screenshot(out / "dialog.png")
+    if silent is not None:
+        expect(silent.accepted() > 0, "the print dialog never asked the print server")
+    pdf = desktop.root / "home" / PRINT_FILE
+    if case == "print_cancelled":
+        key(desktop, dialog, "Escape")
+        what = "a cancelled print dialog"
+    else:
+        print_to_file(desktop, dialog)
+        what = "printing to a file"
+    expect(wait_until_gone(desktop, program, dialog, 10), "the print dialog did not close")
+    if case != "print_cancelled":
+        body = wait_for_pdf(pdf, 30)
+        expect(body is not None, f"no PDF was written to {pdf}")
+    else:
+        expect(not pdf.exists(), "a cancelled print dialog wrote a file")
+    expect_page_live(server, time.monotonic(), what)
+    desktop.screenshot(out / "after.png")
+    return window
+
+
 def run_dialog(args, desktop, server, program, out, kind):
     expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
     window = find_window(desktop, WINDOW_TITLE, 10)
@@ -206,7 +316,8 @@ def run_links(args, desktop, server, program, out):
 
 
 PAGES = {"downloads": "downloads.html", "downloads_home": "downloads.html",
-         "downloads_unread_stderr": "downloads.html", "print_loop": "print_loop.html", "links": "links.html"}
+         "downloads_unread_stderr": "downloads.html", "print_loop": "print_loop.html", "links": "links.html",
+         **{case: "print_once.html" for case in PRINT_CASES}}
 DIALOGS = ("alert", "confirm", "prompt", "auth", "file")
 
 
@@ -216,45 +327,58 @@ def main():
     args = parser.parse_args()
     out = pathlib.Path(args.out) / args.case
     out.mkdir(parents=True, exist_ok=True)
-    kind = args.case[len("dialog_"):] if args.case.startswith("dialog_") else ""
     page = PAGES.get(args.case, "dialogs.html")
+    kind = args.case[len("dialog_"):] if args.case.startswith("dialog_") else ""
 
-    with SafetyServer(args.port, page, kind=kind, attachments=ATTACHMENTS) as server, Desktop() as desktop:
-        folder = before = None
-        if args.case.startswith("downloads"):
-            folder = prepare_download_folder(desktop, args.case)
-            before = {name: file_state(folder / name) for name in USER_FILES}
-        if args.case == "downloads_unread_stderr":
-            read_end, stderr = full_pipe()
+    with contextlib.ExitStack() as stack:
+        server = stack.enter_context(SafetyServer(args.port, page, kind=kind, attachments=ATTACHMENTS))
+        desktop = stack.enter_context(Desktop())
+        silent = stack.enter_context(SilentServer()) if args.case == "print_silent_server" else None
+        return run_case(args, out, server, desktop, silent, kind)
+
+
+def run_case(args, out, server, desktop, silent, kind):
+    env = desktop.env()
+    if args.case in PRINT_CASES:
+        # No print server, or one that never answers; never the machine's.
+        env["CUPS_SERVER"] = silent.address() if silent else str(desktop.root / "no-print-server.sock")
+    folder = before = None
+    if args.case.startswith("downloads"):
+        folder = prepare_download_folder(desktop, args.case)
+        before = {name: file_state(folder / name) for name in USER_FILES}
+    if args.case == "downloads_unread_stderr":
+        read_end, stderr = full_pipe()
+    else:
+        read_end, stderr = None, os.open(out / "velmo.stderr", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    program = subprocess.Popen([args.velmo], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=stderr, cwd=desktop.root / "home")
+    try:
+        if folder is not None:
+            window = run_downloads(args, desktop, server, program, out, args.case, folder, before)
+        elif args.case == "print_loop":
+            window = run_print_loop(args, desktop, server, program, out)
+        elif args.case == "links":
+            window = run_links(args, desktop, server, program, out)
+        elif args.case in PRINT_CASES:
+            window = run_print(args, desktop, server, program, out, args.case, silent)
         else:
-            read_end, stderr = None, os.open(out / "velmo.stderr", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
-        program = subprocess.Popen([args.velmo], env=desktop.env(), stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=stderr)
-        try:
-            if folder is not None:
-                window = run_downloads(args, desktop, server, program, out, args.case, folder, before)
-            elif args.case == "print_loop":
-                window = run_print_loop(args, desktop, server, program, out)
-            elif args.case == "links":
-                window = run_links(args, desktop, server, program, out)
-            else:
-                window = run_dialog(args, desktop, server, program, out, kind)
-            code, took = close_and_wait(args, desktop, program, window)
-            print(json.dumps({"case": args.case, "exit_code": code, "seconds_to_end": round(took, 2)}))
-            expect(code == 0, f"one close request did not end the program in {CLOSE_WAIT_S} s "
-                              f"(status {code})")
-        except Failure as failure:
-            print(f"FAILED {args.case}: {failure}", file=sys.stderr)
-            if read_end is None:
-                print((out / "velmo.stderr").read_text(errors="replace")[-3000:], file=sys.stderr)
-            return 1
-        finally:
-            if program.poll() is None:
-                program.kill()
-                program.wait()
-            os.close(stderr)
-            if read_end is not None:
-                os.close(read_end)
+            window = run_dialog(args, desktop, server, program, out, kind)
+        code, took = close_and_wait(args, desktop, program, window)
+        print(json.dumps({"case": args.case, "exit_code": code, "seconds_to_end": round(took, 2)}))
+        expect(code == 0, f"one close request did not end the program in {CLOSE_WAIT_S} s "
+                          f"(status {code})")
+    except Failure as failure:
+        print(f"FAILED {args.case}: {failure}", file=sys.stderr)
+        if read_end is None:
+            print((out / "velmo.stderr").read_text(errors="replace")[-3000:], file=sys.stderr)
+        return 1
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+        os.close(stderr)
+        if read_end is not None:
+            os.close(read_end)
     return 0
 
 
