@@ -350,7 +350,8 @@ def run_case(args, out, server, desktop, silent, kind):
         read_end, stderr = full_pipe()
     else:
         read_end, stderr = None, os.open(out / "velmo.stderr", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
-    program = subprocess.Popen([args.velmo], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+    # The program runs in the temporary home folder, so its path is made whole.
+    program = subprocess.Popen([str(pathlib.Path(args.velmo).resolve())], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=stderr, cwd=desktop.root / "home")
     try:
         if folder is not None:
