@@ -9,6 +9,7 @@ import contextlib
 import json
 import os
 import pathlib
+import re
 import subprocess
 import sys
 import time
@@ -18,6 +19,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 from safety_server import Attachment, SafetyServer  # noqa: E402
+from print_server import PRINTER, PrintServer, Unavailable  # noqa: E402
 from silent_server import SilentServer  # noqa: E402
 from unread_pipe import full_pipe  # noqa: E402
 
@@ -175,6 +177,14 @@ def run_print_loop(args, desktop, server, program, out):
 # the print server accepts and never answers (the dialog then lists only
 # the file printer, and nothing may wait for the server).
 PRINT_CASES = ("print_to_file", "print_silent_server", "print_cancelled")
+# The printer cases: a private CUPS server with one printer, which the user
+# chooses in the dialog, with two copies. It takes the job and keeps what
+# it was sent, or the server stops answering as the user presses Print
+# (the job is then still on its way when the window closes).
+PRINTER_CASES = ("print_to_printer", "print_printer_stalled")
+SKIP = 77
+# The page is one sheet long: two copies are two pages.
+COPIES = 2
 # GTK's file printer offers this name, in the program's working folder (the
 # temporary home folder here) when the user has no documents folder.
 PRINT_FILE = "output.pdf"
@@ -279,6 +289,88 @@ def run_print(args, desktop, server, program, out, case, silent):
     return window
 
 
+def pdf_pages(body):
+    return len(re.findall(rb"/Type\s*/Page\b(?!s)", body))
+
+
+def spool_files(desktop):
+    return sorted(entry.name for entry in (desktop.root / "runtime").iterdir() if entry.name.startswith("velmo-print"))
+
+
+def wait_for_log(printer, pattern, timeout, count=1):
+    """Whether the print server's access log gets `count` lines matching
+    `pattern` within `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if len(re.findall(pattern, printer.access_log(), re.MULTILINE)) >= count:
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def print_to_printer(desktop, dialog, printer):
+    """Chooses the test printer by its name and sets the copies. The dialog
+    asks the server for its printers again a second after each answer, so a
+    second request means the first answer, and the printer's row, are in the
+    dialog. The first Tab takes the focus into the printer list; typing there
+    searches the list by name and selects the row found, and the dialog then
+    asks for that printer's details (its PPD, which a raw queue does not
+    have, then its attributes); Escape closes the search. Alt+S goes to the
+    copies; Tab leaves them, so the number counts."""
+    listed = r"CUPS-Get-Printers successful-ok$"
+    expect(wait_for_log(printer, listed, 20, count=2),
+           f"the print dialog did not list the server's printers:\n{printer.access_log()[-2000:]}")
+    key(desktop, dialog, "Tab")
+    desktop.run("xdotool", "type", "--delay", "50", PRINTER)
+    key(desktop, dialog, "Escape")
+    details = rf"GET /printers/{PRINTER}\.ppd .*\n(.*\n)*.*Get-Printer-Attributes successful-ok$"
+    expect(wait_for_log(printer, details, 20),
+           f"the print dialog did not choose {PRINTER}:\n{printer.access_log()[-2000:]}")
+    key(desktop, dialog, "alt+s")
+    key(desktop, dialog, "ctrl+a")
+    desktop.run("xdotool", "type", str(COPIES))
+    key(desktop, dialog, "Tab")
+
+
+def run_print_to_printer(args, desktop, server, program, out, case, printer):
+    expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
+    window = find_window(desktop, WINDOW_TITLE, 10)
+    expect(window is not None, "no window")
+    dialog = wait_for_print_dialog(desktop, program, window, 20)
+    expect(dialog is not None, "the page's print() opened no dialog")
+    print_to_printer(desktop, dialog, printer)
+    desktop.screenshot(out / "dialog.png")
+    if case == "print_printer_stalled":
+        printer.pause()
+    key(desktop, dialog, "alt+p")
+    expect(wait_until_gone(desktop, program, dialog, 10), "the print dialog did not close on Print")
+    if case == "print_printer_stalled":
+        # The pages are written, and on their way to a server that takes
+        # them no further: the spool file's name goes as they are sent.
+        deadline = time.monotonic() + 30
+        while spool_files(desktop) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        expect(not spool_files(desktop), f"the pages were never sent: {spool_files(desktop)} stay")
+        expect(printer.job_record() is None, "the stopped print server printed")
+        return window
+    deadline = time.monotonic() + 30
+    while printer.job_record() is None or not printer.output.exists():
+        expect(time.monotonic() < deadline, "the printer got no job:\n" + printer.access_log()[-2000:])
+        time.sleep(0.2)
+    body = printer.output.read_bytes()
+    record = printer.job_record()
+    (out / "printed.pdf").write_bytes(body)
+    expect(body.startswith(b"%PDF-") and body.rstrip().endswith(b"%%EOF"),
+           f"the printer got no whole PDF document ({len(body)} bytes: {body[:16]!r})")
+    expect(pdf_pages(body) == COPIES, f"the printer got {pdf_pages(body)} pages for {COPIES} copies of one page")
+    expect(record.get("copies") == "1",
+           f"the copies already in the pages were asked of the printer again: copies={record.get('copies')}")
+    expect(not spool_files(desktop), f"spool files stay: {spool_files(desktop)}")
+    expect_page_live(server, time.monotonic(), "printing to a printer")
+    desktop.screenshot(out / "after.png")
+    return window
+
+
 def run_dialog(args, desktop, server, program, out, kind):
     expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
     window = find_window(desktop, WINDOW_TITLE, 10)
@@ -317,7 +409,7 @@ def run_links(args, desktop, server, program, out):
 
 PAGES = {"downloads": "downloads.html", "downloads_home": "downloads.html",
          "downloads_unread_stderr": "downloads.html", "print_loop": "print_loop.html", "links": "links.html",
-         **{case: "print_once.html" for case in PRINT_CASES}}
+         **{case: "print_once.html" for case in PRINT_CASES + PRINTER_CASES}}
 DIALOGS = ("alert", "confirm", "prompt", "auth", "file")
 
 
@@ -334,12 +426,21 @@ def main():
         server = stack.enter_context(SafetyServer(args.port, page, kind=kind, attachments=ATTACHMENTS))
         desktop = stack.enter_context(Desktop())
         silent = stack.enter_context(SilentServer()) if args.case == "print_silent_server" else None
-        return run_case(args, out, server, desktop, silent, kind)
+        printer = None
+        if args.case in PRINTER_CASES:
+            try:
+                printer = stack.enter_context(PrintServer())
+            except Unavailable as why:
+                print(f"SKIPPED {args.case}: no private CUPS server here: {why}", file=sys.stderr)
+                return SKIP
+        return run_case(args, out, server, desktop, silent, kind, printer)
 
 
-def run_case(args, out, server, desktop, silent, kind):
+def run_case(args, out, server, desktop, silent, kind, printer=None):
     env = desktop.env()
-    if args.case in PRINT_CASES:
+    if printer is not None:
+        env["CUPS_SERVER"] = printer.address()
+    elif args.case in PRINT_CASES:
         # No print server, or one that never answers; never the machine's.
         env["CUPS_SERVER"] = silent.address() if silent else str(desktop.root / "no-print-server.sock")
     folder = before = None
@@ -362,12 +463,16 @@ def run_case(args, out, server, desktop, silent, kind):
             window = run_links(args, desktop, server, program, out)
         elif args.case in PRINT_CASES:
             window = run_print(args, desktop, server, program, out, args.case, silent)
+        elif args.case in PRINTER_CASES:
+            window = run_print_to_printer(args, desktop, server, program, out, args.case, printer)
         else:
             window = run_dialog(args, desktop, server, program, out, kind)
         code, took = close_and_wait(args, desktop, program, window)
         print(json.dumps({"case": args.case, "exit_code": code, "seconds_to_end": round(took, 2)}))
         expect(code == 0, f"one close request did not end the program in {CLOSE_WAIT_S} s "
                           f"(status {code})")
+        if printer is not None:
+            expect(not spool_files(desktop), f"spool files stay after the end: {spool_files(desktop)}")
     except Failure as failure:
         print(f"FAILED {args.case}: {failure}", file=sys.stderr)
         if read_end is None:
