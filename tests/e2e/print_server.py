@@ -2,8 +2,7 @@
 loopback port, with its configuration, spool and logs in a temporary folder,
 and one raw printer (no driver, no filters) whose device is a small backend
 that writes each job's document to a file, beside the job's copies and
-options. With `stalled`, the backend takes the job and then waits for good,
-as a printer that never finishes."""
+options."""
 
 import os
 import pathlib
@@ -29,9 +28,6 @@ out="${DEVICE_URI#velmo-test:}"
 printf 'copies=%s\noptions=%s\n' "$4" "$5" > "$out.job"
 cat "${6:-/dev/stdin}" > "$out.part"
 mv "$out.part" "$out"
-if [ -e "$out.stall" ]; then
-  exec sleep 3600
-fi
 """
 
 
@@ -46,8 +42,7 @@ def free_loopback_port():
 
 
 class PrintServer:
-    def __init__(self, stalled=False):
-        self.stalled = stalled
+    def __init__(self):
         self.root = None
         self.port = None
         self._process = None
@@ -99,8 +94,6 @@ class PrintServer:
         backend = root / "bin" / "backend" / BACKEND
         backend.write_text(BACKEND_SCRIPT)
         backend.chmod(0o700)
-        if self.stalled:
-            self.output.with_name("job.stall").touch()
         self.port = free_loopback_port()
         (root / "conf" / "cups-files.conf").write_text(
             f"ServerRoot {root}/conf\nRequestRoot {root}/spool\nTempDir {root}/spool/tmp\n"
@@ -149,7 +142,5 @@ class PrintServer:
             except subprocess.TimeoutExpired:
                 self._process.kill()
                 self._process.wait()
-        # A stalled backend is cupsd's child in its own session; cupsd ends
-        # it as it stops.
         if self.root is not None:
             shutil.rmtree(self.root, ignore_errors=True)

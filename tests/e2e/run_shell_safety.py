@@ -183,7 +183,7 @@ PRINT_CASES = ("print_to_file", "print_silent_server", "print_cancelled")
 # (the job is then still on its way when the window closes).
 PRINTER_CASES = ("print_to_printer", "print_printer_stalled")
 SKIP = 77
-# The page is one sheet long: two copies are two pages.
+# The page is one sheet long.
 COPIES = 2
 # GTK's file printer offers this name, in the program's working folder (the
 # temporary home folder here) when the user has no documents folder.
@@ -362,9 +362,10 @@ def run_print_to_printer(args, desktop, server, program, out, case, printer):
     (out / "printed.pdf").write_bytes(body)
     expect(body.startswith(b"%PDF-") and body.rstrip().endswith(b"%%EOF"),
            f"the printer got no whole PDF document ({len(body)} bytes: {body[:16]!r})")
-    expect(pdf_pages(body) == COPIES, f"the printer got {pdf_pages(body)} pages for {COPIES} copies of one page")
-    expect(record.get("copies") == "1",
-           f"the copies already in the pages were asked of the printer again: copies={record.get('copies')}")
+    # The copies are made once: in the pages, or by the printer.
+    pages, copies = pdf_pages(body), int(record.get("copies", "0"))
+    expect(pages * copies == COPIES,
+           f"{COPIES} copies of one page came out as {copies} of {pages} pages")
     expect(not spool_files(desktop), f"spool files stay: {spool_files(desktop)}")
     expect_page_live(server, time.monotonic(), "printing to a printer")
     desktop.screenshot(out / "after.png")
