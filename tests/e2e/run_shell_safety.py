@@ -183,8 +183,9 @@ PRINT_CASES = ("print_to_file", "print_silent_server", "print_cancelled")
 # (the job is then still on its way when the window closes).
 PRINTER_CASES = ("print_to_printer", "print_printer_stalled")
 SKIP = 77
-# The page is one sheet long.
+# The page is one sheet long, and titled so.
 COPIES = 2
+PRINT_PAGE_TITLE = "Velmo print page"
 # GTK's file printer offers this name, in the program's working folder (the
 # temporary home folder here) when the user has no documents folder.
 PRINT_FILE = "output.pdf"
@@ -362,6 +363,7 @@ def run_print_to_printer(args, desktop, server, program, out, case, printer):
     (out / "printed.pdf").write_bytes(body)
     expect(body.startswith(b"%PDF-") and body.rstrip().endswith(b"%%EOF"),
            f"the printer got no whole PDF document ({len(body)} bytes: {body[:16]!r})")
+    expect(f"/Title ({PRINT_PAGE_TITLE})".encode() in body, f"the printed document is not titled {PRINT_PAGE_TITLE!r}")
     # The copies are made once: in the pages, or by the printer.
     pages, copies = pdf_pages(body), int(record.get("copies", "0"))
     expect(pages * copies == COPIES,
