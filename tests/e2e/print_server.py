@@ -25,7 +25,7 @@ if [ $# -eq 0 ]; then
   exit 0
 fi
 out="${DEVICE_URI#velmo-test:}"
-printf 'copies=%s\noptions=%s\n' "$4" "$5" > "$out.job"
+printf 'title=%s\ncopies=%s\noptions=%s\n' "$3" "$4" "$5" > "$out.job"
 cat "${6:-/dev/stdin}" > "$out.part"
 mv "$out.part" "$out"
 """
@@ -56,7 +56,7 @@ class PrintServer:
         return self.root / "printed" / "job"
 
     def job_record(self):
-        """The copies and options the printer was given, once it has a job."""
+        """The title, copies and options the printer was given, once it has a job."""
         path = self.output.with_name("job.job")
         if not path.exists():
             return None

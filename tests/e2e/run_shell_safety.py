@@ -364,6 +364,7 @@ def run_print_to_printer(args, desktop, server, program, out, case, printer):
     expect(body.startswith(b"%PDF-") and body.rstrip().endswith(b"%%EOF"),
            f"the printer got no whole PDF document ({len(body)} bytes: {body[:16]!r})")
     expect(f"/Title ({PRINT_PAGE_TITLE})".encode() in body, f"the printed document is not titled {PRINT_PAGE_TITLE!r}")
+    expect(record.get("title") == PRINT_PAGE_TITLE, f"the print job is named {record.get('title')!r}")
     # The copies are made once: in the pages, or by the printer.
     pages, copies = pdf_pages(body), int(record.get("copies", "0"))
     expect(pages * copies == COPIES,
