@@ -5,9 +5,11 @@ against a page of safety_server.py. Usage:
 run_shell_safety.py --velmo PROGRAM --close-window TOOL --port PORT --out DIR CASE
 Exits with 0 when the case holds; otherwise says what went wrong."""
 
+import contextlib
 import json
 import os
 import pathlib
+import re
 import signal
 import subprocess
 import sys
@@ -18,6 +20,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 from safety_server import Attachment, SafetyServer  # noqa: E402
+from print_server import PRINTER, PrintServer, Unavailable  # noqa: E402
+from silent_server import SilentServer  # noqa: E402
 from unread_pipe import full_pipe  # noqa: E402
 
 CLOSE_WAIT_S = 10
@@ -263,6 +267,208 @@ def run_print_loop(args, desktop, server, program, out):
     return window
 
 
+# The print cases: where the print dialog finds no print server, and where
+# the print server accepts and never answers (the dialog then lists only
+# the file printer, and nothing may wait for the server).
+PRINT_CASES = ("print_to_file", "print_silent_server", "print_cancelled")
+# The printer cases: a private CUPS server with one printer, which the user
+# chooses in the dialog, with two copies. It takes the job and keeps what
+# it was sent, or the server stops answering as the user presses Print
+# (the job is then still on its way when the window closes).
+PRINTER_CASES = ("print_to_printer", "print_printer_stalled")
+SKIP = 77
+# The page is one sheet long, and titled so.
+COPIES = 2
+PRINT_PAGE_TITLE = "Velmo print page"
+# GTK's file printer offers this name, in the program's working folder (the
+# temporary home folder here) when the user has no documents folder.
+PRINT_FILE = "output.pdf"
+
+
+def key(desktop, window, *keys):
+    """Real key presses (XTEST) into the window, given the input focus."""
+    desktop.run("xdotool", "windowfocus", "--sync", window)
+    desktop.run("xdotool", "key", "--clearmodifiers", *keys)
+
+
+def wait_for_print_dialog(desktop, program, window, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        others = [found for found in find_windows(desktop, program.pid) if found != window]
+        if others:
+            return others[0]
+        time.sleep(0.1)
+    return None
+
+
+def wait_until_gone(desktop, program, window, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if window not in find_windows(desktop, program.pid):
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def wait_for_pdf(path, timeout):
+    """The file once it holds a whole PDF document."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if path.exists():
+            body = path.read_bytes()
+            if body.startswith(b"%PDF-") and body.rstrip().endswith(b"%%EOF"):
+                return body
+        time.sleep(0.2)
+    return None
+
+
+def page_states_since(server, since):
+    return [item["report"] for item in server.reports.all()
+            if item["at"] >= since and item["report"].get("kind") == "state"]
+
+
+def expect_page_live(server, since, what):
+    """The page renders and runs on: its frame count grows and the print
+    media no longer match, in reports sent after `since`."""
+    deadline = time.monotonic() + 15
+    while time.monotonic() < deadline:
+        states = page_states_since(server, since)
+        live = [state for state in states if not state["printing"]]
+        if len(live) >= 2 and live[-1]["frames"] > live[0]["frames"]:
+            return
+        time.sleep(0.2)
+    states = page_states_since(server, since)
+    expect(states, f"after {what} the page reports nothing")
+    expect(False, f"after {what} the page no longer renders: its frame count went from "
+                  f"{states[0]['frames']} to {states[-1]['frames']}, print media matching "
+                  f"{sorted(set(state['printing'] for state in states))}")
+
+
+def print_to_file(desktop, dialog):
+    """Chooses the file printer, the only one the dialog lists here, and
+    prints: the first Tab takes the focus into the printer list, which
+    selects its row; Return there activates the row, which presses Print."""
+    key(desktop, dialog, "Tab")
+    key(desktop, dialog, "Return")
+
+
+def run_print(args, desktop, server, program, out, case, silent):
+    expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
+    window = find_window(desktop, WINDOW_TITLE, 10)
+    expect(window is not None, "no window")
+    dialog = wait_for_print_dialog(desktop, program, window, 20)
+    expect(dialog is not None, "the page's print() opened no dialog")
+    # The page's request ends as the dialog opens: its print() returns, and
+    # it is not left printing.
+    returned = wait_for_report(server, "print_returned", 10)
+    expect(returned is not None, "window.print() did not return while the dialog is open")
+    expect(not returned["printing"], "window.print() returned with the page still printing")
+    desktop.screenshot(out / "dialog.png")
+    if silent is not None:
+        expect(silent.accepted() > 0, "the print dialog never asked the print server")
+    pdf = desktop.root / "home" / PRINT_FILE
+    if case == "print_cancelled":
+        key(desktop, dialog, "Escape")
+        what = "a cancelled print dialog"
+    else:
+        print_to_file(desktop, dialog)
+        what = "printing to a file"
+    expect(wait_until_gone(desktop, program, dialog, 10), "the print dialog did not close")
+    if case != "print_cancelled":
+        body = wait_for_pdf(pdf, 30)
+        expect(body is not None, f"no PDF was written to {pdf}")
+    else:
+        expect(not pdf.exists(), "a cancelled print dialog wrote a file")
+    expect_page_live(server, time.monotonic(), what)
+    desktop.screenshot(out / "after.png")
+    return window
+
+
+def pdf_pages(body):
+    return len(re.findall(rb"/Type\s*/Page\b(?!s)", body))
+
+
+def spool_files(desktop):
+    return sorted(entry.name for entry in (desktop.root / "runtime").iterdir() if entry.name.startswith("velmo-print"))
+
+
+def wait_for_log(printer, pattern, timeout, count=1):
+    """Whether the print server's access log gets `count` lines matching
+    `pattern` within `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if len(re.findall(pattern, printer.access_log(), re.MULTILINE)) >= count:
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def print_to_printer(desktop, dialog, printer):
+    """Chooses the test printer by its name and sets the copies. The dialog
+    asks the server for its printers again a second after each answer, so a
+    second request means the first answer, and the printer's row, are in the
+    dialog. The first Tab takes the focus into the printer list; typing there
+    searches the list by name and selects the row found, and the dialog then
+    asks for that printer's details (its PPD, which a raw queue does not
+    have, then its attributes); Escape closes the search. Alt+S goes to the
+    copies; Tab leaves them, so the number counts."""
+    listed = r"CUPS-Get-Printers successful-ok$"
+    expect(wait_for_log(printer, listed, 20, count=2),
+           f"the print dialog did not list the server's printers:\n{printer.access_log()[-2000:]}")
+    key(desktop, dialog, "Tab")
+    desktop.run("xdotool", "type", "--delay", "50", PRINTER)
+    key(desktop, dialog, "Escape")
+    details = rf"GET /printers/{PRINTER}\.ppd .*\n(.*\n)*.*Get-Printer-Attributes successful-ok$"
+    expect(wait_for_log(printer, details, 20),
+           f"the print dialog did not choose {PRINTER}:\n{printer.access_log()[-2000:]}")
+    key(desktop, dialog, "alt+s")
+    key(desktop, dialog, "ctrl+a")
+    desktop.run("xdotool", "type", str(COPIES))
+    key(desktop, dialog, "Tab")
+
+
+def run_print_to_printer(args, desktop, server, program, out, case, printer):
+    expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
+    window = find_window(desktop, WINDOW_TITLE, 10)
+    expect(window is not None, "no window")
+    dialog = wait_for_print_dialog(desktop, program, window, 20)
+    expect(dialog is not None, "the page's print() opened no dialog")
+    print_to_printer(desktop, dialog, printer)
+    desktop.screenshot(out / "dialog.png")
+    if case == "print_printer_stalled":
+        printer.pause()
+    key(desktop, dialog, "alt+p")
+    expect(wait_until_gone(desktop, program, dialog, 10), "the print dialog did not close on Print")
+    if case == "print_printer_stalled":
+        # The pages are written, and on their way to a server that takes
+        # them no further: the spool file's name goes as they are sent.
+        deadline = time.monotonic() + 30
+        while spool_files(desktop) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        expect(not spool_files(desktop), f"the pages were never sent: {spool_files(desktop)} stay")
+        expect(printer.job_record() is None, "the stopped print server printed")
+        return window
+    deadline = time.monotonic() + 30
+    while printer.job_record() is None or not printer.output.exists():
+        expect(time.monotonic() < deadline, "the printer got no job:\n" + printer.access_log()[-2000:])
+        time.sleep(0.2)
+    body = printer.output.read_bytes()
+    record = printer.job_record()
+    (out / "printed.pdf").write_bytes(body)
+    expect(body.startswith(b"%PDF-") and body.rstrip().endswith(b"%%EOF"),
+           f"the printer got no whole PDF document ({len(body)} bytes: {body[:16]!r})")
+    expect(f"/Title ({PRINT_PAGE_TITLE})".encode() in body, f"the printed document is not titled {PRINT_PAGE_TITLE!r}")
+    expect(record.get("title") == PRINT_PAGE_TITLE, f"the print job is named {record.get('title')!r}")
+    # The copies are made once: in the pages, or by the printer.
+    pages, copies = pdf_pages(body), int(record.get("copies", "0"))
+    expect(pages * copies == COPIES,
+           f"{COPIES} copies of one page came out as {copies} of {pages} pages")
+    expect(not spool_files(desktop), f"spool files stay: {spool_files(desktop)}")
+    expect_page_live(server, time.monotonic(), "printing to a printer")
+    desktop.screenshot(out / "after.png")
+    return window
+
+
 def run_dialog(args, desktop, server, program, out, kind):
     expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
     window = find_window(desktop, WINDOW_TITLE, 10)
@@ -300,7 +506,8 @@ def run_links(args, desktop, server, program, out):
 
 
 PAGES = {"downloads": "downloads.html", "downloads_home": "downloads.html",
-         "downloads_unread_stderr": "downloads.html", "print_loop": "print_loop.html", "links": "links.html"}
+         "downloads_unread_stderr": "downloads.html", "print_loop": "print_loop.html", "links": "links.html",
+         **{case: "print_once.html" for case in PRINT_CASES + PRINTER_CASES}}
 # Downloads from the link of download_link.html: the page's kind is the
 # server's path for the link.
 LINK_DOWNLOADS = {"download_cut_link": "cut", "download_cut_menu": "cut", "download_chunked_cut_link": "chunked-cut",
@@ -321,47 +528,74 @@ def main():
         kind = args.case[len("dialog_"):] if args.case.startswith("dialog_") else ""
         page = PAGES.get(args.case, "dialogs.html")
 
-    with SafetyServer(args.port, page, kind=kind, attachments=ATTACHMENTS) as server, Desktop() as desktop:
-        folder = before = None
-        if args.case.startswith("download"):
-            folder = prepare_download_folder(desktop, args.case)
-            before = {name: file_state(folder / name) for name in USER_FILES}
-        if args.case == "downloads_unread_stderr":
-            read_end, stderr = full_pipe()
+    with contextlib.ExitStack() as stack:
+        server = stack.enter_context(SafetyServer(args.port, page, kind=kind, attachments=ATTACHMENTS))
+        desktop = stack.enter_context(Desktop())
+        silent = stack.enter_context(SilentServer()) if args.case == "print_silent_server" else None
+        printer = None
+        if args.case in PRINTER_CASES:
+            try:
+                printer = stack.enter_context(PrintServer())
+            except Unavailable as why:
+                print(f"SKIPPED {args.case}: no private CUPS server here: {why}", file=sys.stderr)
+                return SKIP
+        return run_case(args, out, server, desktop, silent, kind, printer)
+
+
+def run_case(args, out, server, desktop, silent, kind, printer=None):
+    env = desktop.env()
+    if printer is not None:
+        env["CUPS_SERVER"] = printer.address()
+    elif args.case in PRINT_CASES:
+        # No print server, or one that never answers; never the machine's.
+        env["CUPS_SERVER"] = silent.address() if silent else str(desktop.root / "no-print-server.sock")
+    folder = before = None
+    if args.case.startswith("download"):
+        folder = prepare_download_folder(desktop, args.case)
+        before = {name: file_state(folder / name) for name in USER_FILES}
+    if args.case == "downloads_unread_stderr":
+        read_end, stderr = full_pipe()
+    else:
+        read_end, stderr = None, os.open(out / "velmo.stderr", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    # The program runs in the temporary home folder, so its path is made whole.
+    program = subprocess.Popen([str(pathlib.Path(args.velmo).resolve())], env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=stderr, cwd=desktop.root / "home")
+    try:
+        if LINK_DOWNLOADS.get(args.case) == "hold":
+            window = run_held_download(args, desktop, server, program, out, args.case, folder, before)
+        elif args.case in LINK_DOWNLOADS:
+            window = run_cut_download(args, desktop, server, program, out, args.case, folder, before)
+        elif folder is not None:
+            window = run_downloads(args, desktop, server, program, out, args.case, folder, before)
+        elif args.case == "print_loop":
+            window = run_print_loop(args, desktop, server, program, out)
+        elif args.case == "links":
+            window = run_links(args, desktop, server, program, out)
+        elif args.case in PRINT_CASES:
+            window = run_print(args, desktop, server, program, out, args.case, silent)
+        elif args.case in PRINTER_CASES:
+            window = run_print_to_printer(args, desktop, server, program, out, args.case, printer)
         else:
-            read_end, stderr = None, os.open(out / "velmo.stderr", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
-        program = subprocess.Popen([args.velmo], env=desktop.env(), stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=stderr)
-        try:
-            if LINK_DOWNLOADS.get(args.case) == "hold":
-                window = run_held_download(args, desktop, server, program, out, args.case, folder, before)
-            elif args.case in LINK_DOWNLOADS:
-                window = run_cut_download(args, desktop, server, program, out, args.case, folder, before)
-            elif folder is not None:
-                window = run_downloads(args, desktop, server, program, out, args.case, folder, before)
-            elif args.case == "print_loop":
-                window = run_print_loop(args, desktop, server, program, out)
-            elif args.case == "links":
-                window = run_links(args, desktop, server, program, out)
-            else:
-                window = run_dialog(args, desktop, server, program, out, kind)
-            if window is not None:  # None: the case ended the program itself
-                code, took = close_and_wait(args, desktop, program, window)
-                print(json.dumps({"case": args.case, "exit_code": code, "seconds_to_end": round(took, 2)}))
-                expect(code == 0, f"one close request did not end the program in {CLOSE_WAIT_S} s "
-                                  f"(status {code})")
-        except Failure as failure:
-            print(f"FAILED {args.case}: {failure}", file=sys.stderr)
-            if read_end is None:
-                print((out / "velmo.stderr").read_text(errors="replace")[-3000:], file=sys.stderr)
-            return 1
-        finally:
-            if program.poll() is None:
-                program.kill()
-                program.wait()
-            os.close(stderr)
-            if read_end is not None:
-                os.close(read_end)
+            window = run_dialog(args, desktop, server, program, out, kind)
+        if window is not None:  # None: the case ended the program itself
+            code, took = close_and_wait(args, desktop, program, window)
+            print(json.dumps({"case": args.case, "exit_code": code, "seconds_to_end": round(took, 2)}))
+            expect(code == 0, f"one close request did not end the program in {CLOSE_WAIT_S} s "
+                              f"(status {code})")
+        if printer is not None:
+            expect(not spool_files(desktop), f"spool files stay after the end: {spool_files(desktop)}")
+    except Failure as failure:
+        print(f"FAILED {args.case}: {failure}", file=sys.stderr)
+        if read_end is None:
+            print((out / "velmo.stderr").read_text(errors="replace")[-3000:], file=sys.stderr)
+        return 1
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+        os.close(stderr)
+        if read_end is not None:
+            os.close(read_end)
     return 0
 
 

@@ -3,6 +3,7 @@
 #include <gtk/gtkunixprint.h>
 
 #include "shell/backend/gtk/gobject_ptr.h"
+#include "shell/backend/gtk/print_job.h"
 
 namespace velmo::shell::gtk {
 namespace {
@@ -16,17 +17,13 @@ constexpr GtkPrintCapabilities kPrintCapabilities = static_cast<GtkPrintCapabili
     GTK_PRINT_CAPABILITY_REVERSE | GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE |
     GTK_PRINT_CAPABILITY_SCALE);
 
-void on_print_response(GtkDialog* dialog, gint response, gpointer operation) noexcept {
+void on_print_response(GtkDialog* dialog, gint response, gpointer view) noexcept {
     if (response == GTK_RESPONSE_OK) {
         auto* chooser = GTK_PRINT_UNIX_DIALOG(dialog);
-        auto* print = WEBKIT_PRINT_OPERATION(operation);
         const GObjectPtr<GtkPrintSettings> settings(gtk_print_unix_dialog_get_settings(chooser));
         if (GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(chooser)) {
-            gtk_print_settings_set_printer(settings.get(), gtk_printer_get_name(printer));
+            print_page(WEBKIT_WEB_VIEW(view), printer, settings.get(), gtk_print_unix_dialog_get_page_setup(chooser));
         }
-        webkit_print_operation_set_print_settings(print, settings.get());
-        webkit_print_operation_set_page_setup(print, gtk_print_unix_dialog_get_page_setup(chooser));
-        webkit_print_operation_print(print);
     }
     gtk_widget_destroy(GTK_WIDGET(dialog));
 }
@@ -52,9 +49,10 @@ gboolean on_print(WebKitWebView* view, WebKitPrintOperation* operation, gpointer
     if (GtkPageSetup* setup = webkit_print_operation_get_page_setup(operation)) {
         gtk_print_unix_dialog_set_page_setup(chooser, setup);
     }
-    // The dialog holds the operation until it is gone.
-    g_signal_connect_data(dialog, "response", G_CALLBACK(on_print_response), g_object_ref(operation),
-                          [](gpointer held, GClosure*) { g_object_unref(held); }, GConnectFlags{});
+    // The page's print request ends when this handler returns, whatever the
+    // user then chooses; its operation is not used again (print_page prints
+    // with one of its own).
+    g_signal_connect_object(dialog, "response", G_CALLBACK(on_print_response), view, GConnectFlags{});
     g_object_set_data(G_OBJECT(view), kOpenPrintDialog, dialog);
     g_signal_connect_object(dialog, "destroy", G_CALLBACK(on_print_dialog_destroyed), view, GConnectFlags{});
     gtk_widget_show(dialog);
