@@ -85,6 +85,14 @@ def wait_for_report(server, kind, timeout):
     return None if item is None else item["report"]
 
 
+def loaded_window(desktop, server):
+    """The program's window, once its page has said it loaded."""
+    expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
+    window = find_window(desktop, WINDOW_TITLE, 10)
+    expect(window is not None, "no window")
+    return window
+
+
 def close_and_wait(args, desktop, program, window):
     """One WM_DELETE_WINDOW; the exit status and how long the end took."""
     started = time.monotonic()
@@ -179,9 +187,7 @@ def wait_for_stderr(out, predicate, timeout):
 def start_link_download(desktop, server, program, case):
     """Clicks the page's link, or chooses "Download Linked File" in its
     context menu; returns the window."""
-    expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
-    window = find_window(desktop, WINDOW_TITLE, 10)
-    expect(window is not None, "no window")
+    window = loaded_window(desktop, server)
     if case.endswith("_menu"):
         desktop.run("xdotool", "mousemove", "--window", window, "300", "300", "click", "3")
         expect(len(wait_for_windows(desktop, program.pid, 2, 10)) >= 2, "the link's context menu did not open")
@@ -255,9 +261,7 @@ def run_held_download(args, desktop, server, program, out, case, folder, before)
 
 
 def run_print_loop(args, desktop, server, program, out):
-    expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
-    window = find_window(desktop, WINDOW_TITLE, 10)
-    expect(window is not None, "no window")
+    window = loaded_window(desktop, server)
     windows = wait_for_windows(desktop, program.pid, 2, 10)
     expect(len(windows) >= 2, "the page's print() opened no dialog")
     time.sleep(2)  # a second of print() calls every 100 ms
@@ -353,9 +357,7 @@ def print_to_file(desktop, dialog):
 
 
 def run_print(args, desktop, server, program, out, case, silent):
-    expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
-    window = find_window(desktop, WINDOW_TITLE, 10)
-    expect(window is not None, "no window")
+    window = loaded_window(desktop, server)
     dialog = wait_for_print_dialog(desktop, program, window, 20)
     expect(dialog is not None, "the page's print() opened no dialog")
     # The page's request ends as the dialog opens: its print() returns, and
@@ -428,9 +430,7 @@ def print_to_printer(desktop, dialog, printer):
 
 
 def run_print_to_printer(args, desktop, server, program, out, case, printer):
-    expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
-    window = find_window(desktop, WINDOW_TITLE, 10)
-    expect(window is not None, "no window")
+    window = loaded_window(desktop, server)
     dialog = wait_for_print_dialog(desktop, program, window, 20)
     expect(dialog is not None, "the page's print() opened no dialog")
     print_to_printer(desktop, dialog, printer)
@@ -470,9 +470,7 @@ def run_print_to_printer(args, desktop, server, program, out, case, printer):
 
 
 def run_dialog(args, desktop, server, program, out, kind):
-    expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
-    window = find_window(desktop, WINDOW_TITLE, 10)
-    expect(window is not None, "no window")
+    window = loaded_window(desktop, server)
     if kind == "file":
         # A file chooser opens only on a user's click.
         desktop.run("xdotool", "mousemove", "--window", window, "300", "300", "click", "1")
