@@ -12,12 +12,15 @@ SCREEN = "1920x1080x24"
 START_TIMEOUT_S = 20
 DISPLAY_REFUSED = "cannot open the display"
 
-# Only the abstract socket: it belongs to this server's network namespace and
-# goes with the process. The socket files in /tmp/.X11-unix are shared by
-# every server on the machine, and one in a network namespace of its own
-# takes numbers already used outside it, so a file of ours can be removed by
-# another server; Xvfb then recreates it at its next reset and stops serving
-# the next client. No reset either: one server lives for one session.
+# A server in a network namespace of its own takes display numbers already
+# used outside it, and servers sharing a number share files: the socket in
+# /tmp/.X11-unix and the keymap Xvfb compiles to /var/lib/xkb/server-N.xkm.
+# Xvfb resets whenever its last client leaves, compiles its keymap again and
+# checks its socket file; with the other server's keymap file in the way it
+# exits ("Failed to compile keymap"), with its socket file gone it recreates
+# it and stops serving the next client. So: no reset (one server lives for
+# one session), and only the abstract socket, which belongs to the server's
+# network namespace and goes with the process.
 XVFB_OPTIONS = ("-nolisten", "tcp", "-nolisten", "unix", "-noreset")
 
 
