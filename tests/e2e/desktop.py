@@ -10,11 +10,24 @@ import tempfile
 
 SCREEN = "1920x1080x24"
 START_TIMEOUT_S = 20
+DISPLAY_REFUSED = "cannot open the display"
+
+# A server in a network namespace of its own takes display numbers already
+# used outside it, and servers sharing a number share files: the socket in
+# /tmp/.X11-unix and the keymap Xvfb compiles to /var/lib/xkb/server-N.xkm.
+# Xvfb resets whenever its last client leaves, compiles its keymap again and
+# checks its socket file; with the other server's keymap file in the way it
+# exits ("Failed to compile keymap"), with its socket file gone it recreates
+# it and stops serving the next client. So: no reset (one server lives for
+# one session), and only the abstract socket, which belongs to the server's
+# network namespace and goes with the process.
+XVFB_OPTIONS = ("-nolisten", "tcp", "-nolisten", "unix", "-noreset")
 
 
 class Desktop:
     def __init__(self):
         self._xvfb = None
+        self._log = None
         self.display = None
         self.root = None
 
@@ -30,20 +43,42 @@ class Desktop:
         self.root = pathlib.Path(tempfile.mkdtemp(prefix="velmo-e2e-"))
         for name in ("home", "data", "cache", "config", "runtime"):
             (self.root / name).mkdir(mode=0o700)
+        self._log = self.root / "xvfb.log"
         read_end, write_end = os.pipe()
-        with os.fdopen(read_end) as reader:
+        with os.fdopen(read_end) as reader, open(self._log, "wb") as log:
             # -displayfd lets the server pick a free display number and tell us.
             try:
                 self._xvfb = subprocess.Popen(
-                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
-                    pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, *XVFB_OPTIONS],
+                    pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log)
             finally:
                 os.close(write_end)
             ready, _, _ = select.select([reader], [], [], START_TIMEOUT_S)
             number = reader.readline().strip() if ready else ""
         if not number:
-            raise SystemExit("Xvfb did not start")
+            raise SystemExit(f"Xvfb did not start\n{self.server_log()}")
         self.display = f":{number}"
+        # Our server answers on that number before any program is started.
+        check = self.run("xdpyinfo", timeout=START_TIMEOUT_S)
+        if check.returncode != 0:
+            raise SystemExit(f"display {self.display} does not answer: {check.stderr.strip()}\n"
+                             f"{self.server_log()}")
+
+    def server_log(self):
+        """What the X server said, and whether it still runs."""
+        running = self._xvfb is not None and self._xvfb.poll() is None
+        state = "running" if running else f"ended with status {self._xvfb.returncode}" \
+            if self._xvfb is not None else "never started"
+        text = self._log.read_text(errors="replace")[-2000:] if self._log and self._log.exists() else ""
+        return f"Xvfb ({state}) said: {text.strip() or '(nothing)'}"
+
+    def require_display_opened(self, stderr_text, program="the program"):
+        """Ends the session step with an error when a program could not open
+        this display, so the failure names its cause instead of passing on
+        empty results to the checks."""
+        if DISPLAY_REFUSED in stderr_text:
+            raise SystemExit(f"{program} could not open display {self.display}:\n"
+                             f"{stderr_text.strip()[-1000:]}\n{self.server_log()}")
 
     def __exit__(self, *exc):
         if self._xvfb is not None:

@@ -60,6 +60,7 @@ def run_once(args, desktop, out, name):
             stderr.close()
         run["reports"] = [item["report"] for item in server.reports.all()]
     run["stderr"] = (out / f"{name}.stderr").read_text(errors="replace")
+    desktop.require_display_opened(run["stderr"], f"the {name} run")
     return run
 
 

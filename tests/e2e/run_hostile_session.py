@@ -140,6 +140,8 @@ def main():
                 stderr_file.close()
             if pipe_ends is not None:
                 os.close(pipe_ends[0])
+        if stderr_file is not None:
+            desktop.require_display_opened((out / "velmo.stderr").read_text(errors="replace"))
         results["reports"] = [item["report"] for item in reports.all()]
 
     results["stderr"] = (out / "velmo.stderr").read_text(errors="replace") if args.stderr == "file" else None

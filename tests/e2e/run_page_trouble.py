@@ -230,6 +230,7 @@ def main():
                 program.kill()
                 program.wait()
             stderr.close()
+        desktop.require_display_opened((out / "velmo.stderr").read_text(errors="replace"))
 
     del results["_reports"]
     results["reports"] = [item["report"] for item in reports.all()]

@@ -134,6 +134,7 @@ def main():
                 program.wait()
             stdout.close()
             stderr.close()
+        desktop.require_display_opened((out / "velmo.stderr").read_text(errors="replace"))
         results["reports"] = [item["report"] for item in reports.all()]
         results["requests"] = server.requests + other.requests
 
