@@ -112,6 +112,9 @@ def run_unshowable_link(args, desktop, server, stderr_path):
         if "a download" in stderr:
             break
         time.sleep(0.2)
+    # Asked only now that the link's load has become a download.
+    desktop.run("xdotool", "windowfocus", "--sync", window)
+    desktop.run("xdotool", "key", "--clearmodifiers", "space")
     still = server.reports.wait_for(lambda report: report.get("kind") == "still_here", 30)
     desktop.screenshot(pathlib.Path(args.out) / "unshowable_link.png")
     expect(any("/files/data.bin" in line for line in server.requests), "the link was not followed")
