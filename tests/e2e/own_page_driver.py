@@ -7,7 +7,7 @@ import ctypes
 import ctypes.util
 import time
 
-COPY_BOUND = 5  # seconds for the window to take a copy; never a measured speed
+COPY_BOUND = 3  # seconds for the window to take a copy; never a measured speed
 
 
 def clear_clipboard(desktop):
