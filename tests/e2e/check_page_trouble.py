@@ -79,6 +79,7 @@ def check_tls_not_bypassed(results):
     for expected in ("Velmo could not reach the application", results["expected_address"],
                      "The connection is not secure", "Try again"):
         assert expected in text, f"{expected!r} is not in the window's text: {text!r}"
+    assert results.get("refused_after_try_again"), "Try again did not reach the untrusted server"
     assert results.get("text_after_try_again") == text, \
         f"after Try again the window shows {results.get('text_after_try_again')!r}"
     assert results.get("untrusted_requests") == [], \

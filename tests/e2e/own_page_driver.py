@@ -3,17 +3,47 @@ would: copy the window's text (select all, copy, read the clipboard back
 with read_selection.c), wait until the page with "Try again" is shown, and
 press that button from the keyboard."""
 
+import ctypes
+import ctypes.util
 import time
+
+COPY_BOUND = 3  # seconds for the window to take a copy; never a measured speed
+
+
+def clear_clipboard(desktop):
+    """Leaves the clipboard with no owner, so that a copy that has not been
+    made yet reads as nothing, never as what an earlier copy left there."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(desktop.env()["DISPLAY"].encode())
+    if not display:
+        raise RuntimeError("cannot open the test's display")
+    no_owner, now = 0, 0  # None, CurrentTime
+    xlib.XSetSelectionOwner(display, xlib.XInternAtom(display, b"CLIPBOARD", 0), no_owner, now)
+    xlib.XSync(display, 0)
+    xlib.XCloseDisplay(display)
 
 
 def copy_window_text(desktop, window, read_selection):
     """Selects everything in the window and copies it, as a user would with
-    the keyboard; returns what the clipboard then holds."""
+    the keyboard; returns what the clipboard then holds: the copy's text
+    once the window owns the clipboard, "" if it never takes the copy."""
+    clear_clipboard(desktop)
     desktop.run("xdotool", "windowfocus", "--sync", window)
     desktop.run("xdotool", "key", "--clearmodifiers", "ctrl+a")
     desktop.run("xdotool", "key", "--clearmodifiers", "ctrl+c")
-    time.sleep(0.2)
-    return desktop.run(read_selection, "CLIPBOARD").stdout
+    deadline = time.monotonic() + COPY_BOUND
+    while True:
+        copied = desktop.run(read_selection, "CLIPBOARD")
+        if copied.returncode == 0 or time.monotonic() > deadline:
+            return copied.stdout if copied.returncode == 0 else ""
+        time.sleep(0.1)
 
 
 def wait_for_error_page(desktop, window, read_selection, timeout):

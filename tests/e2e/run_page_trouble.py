@@ -24,6 +24,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -150,18 +151,54 @@ def untrusted_certificate(folder):
     return tuple(str(path) for path in files)
 
 
+class UntrustedPageServer(PageServer):
+    """The recovery pages over https with a certificate nothing trusts; it
+    counts the TLS handshakes that clients broke off, each a connection
+    whose client refused the certificate."""
+
+    def __init__(self, reports, tls_files):
+        super().__init__(0, mode="recovery", reports=reports, tls=tls_files)
+        self._refusals = 0
+        self._lock = threading.Lock()
+        accept_with_handshake = self._server.get_request
+
+        def get_request():
+            try:
+                return accept_with_handshake()
+            except OSError:
+                with self._lock:
+                    self._refusals += 1
+                raise
+
+        self._server.get_request = get_request
+
+    def refusals(self):
+        with self._lock:
+            return self._refusals
+
+
+def wait_for_refusal(server, before, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and server.refusals() <= before:
+        time.sleep(0.1)
+    return server.refusals() > before
+
+
 def tls_case(args, desktop, program, results):
     reports = results["_reports"]
-    with PageServer(0, mode="recovery", reports=reports, tls=args.tls_files) as untrusted, \
+    with UntrustedPageServer(reports, args.tls_files) as untrusted, \
             PageServer(args.port, mode="tls_hop", reports=reports, other_origin=untrusted.address()):
         results["expected_address"] = untrusted.address()
         window = find_window(desktop, WINDOW_TITLE, 20)
         results["error_page_text"] = wait_for_error_page(desktop, window, args.read_selection, 30)
         desktop.screenshot(pathlib.Path(args.out) / "tls_error_page.png")
         if window is not None:
+            refusals_before = untrusted.refusals()
             press_try_again(desktop, window)
-            time.sleep(3)
-            results["text_after_try_again"] = copy_window_text(desktop, window, args.read_selection)
+            # The retried load reached the server and refused its
+            # certificate; then the window's text is what that led to.
+            results["refused_after_try_again"] = wait_for_refusal(untrusted, refusals_before, 30)
+            results["text_after_try_again"] = wait_for_error_page(desktop, window, args.read_selection, 30)
         results["untrusted_requests"] = list(untrusted.requests)
         close(desktop, args.close_window, window, program, results)
 

@@ -247,6 +247,53 @@ INSTANTIATE_TEST_SUITE_P(
                     ShownCase{"GioCancelledAlone", G_IO_ERROR, G_IO_ERROR_CANCELLED, kGivenUpReason}),
     [](const testing::TestParamInfo<ShownCase>& param_info) { return std::string(param_info.param.name); });
 
+// GIO's cancellation of a load while the own page stands for an address,
+// as when "Try again" after a refused certificate shares the connection
+// that WebKit opened ahead of the navigation and refused: for that address
+// the page and its reason stay; for another, the own page says it was
+// given up.
+struct CancelledRetryCase {
+    const char* name;
+    const char* failed_path;
+    bool page_stays;
+};
+
+class CancelledRetries : public ViewWithOwnPages, public testing::WithParamInterface<CancelledRetryCase> {};
+
+TEST_P(CancelledRetries, LeaveTheOwnPageOfTheirAddress) {
+    load_application();
+    const std::string refused = pages_.address("/app/");
+    gboolean claimed = FALSE;
+    g_signal_emit_by_name(view_, "load-failed-with-tls-errors", refused.c_str(), nullptr, G_TLS_CERTIFICATE_UNKNOWN_CA,
+                          &claimed);
+    ASSERT_TRUE(claimed);
+    ASSERT_TRUE(wait_for_own_page()) << "the own page did not come; the view shows " << title();
+    const std::string certificate_reason = tls_failure_reason(G_TLS_CERTIFICATE_UNKNOWN_CA);
+    ASSERT_NE(page_text().find(certificate_reason), std::string::npos);
+    const int commits_before = commits_;
+
+    const std::string failed = pages_.address(GetParam().failed_path);
+    EXPECT_TRUE(emit_failure(failed, G_IO_ERROR, G_IO_ERROR_CANCELLED));
+    if (GetParam().page_stays) {
+        for (int turn = 0; turn < 100; ++turn) g_main_context_iteration(nullptr, FALSE);
+        EXPECT_EQ(commits_, commits_before);
+        EXPECT_EQ(address(), refused);
+        EXPECT_NE(page_text().find(certificate_reason), std::string::npos);
+    } else {
+        ASSERT_TRUE(wait_until([&] { return commits_ > commits_before; })) << "no page replaced the own page";
+        ASSERT_TRUE(wait_for_own_page());
+        EXPECT_EQ(address(), failed);
+        EXPECT_NE(page_text().find(kGivenUpReason), std::string::npos);
+    }
+    EXPECT_EQ(own_page_->shown(), OwnPageView::Kind::load_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, CancelledRetries,
+    testing::Values(CancelledRetryCase{"SameAddress", "/app/", true},
+                    CancelledRetryCase{"OtherAddress", "/other/", false}),
+    [](const testing::TestParamInfo<CancelledRetryCase>& param_info) { return std::string(param_info.param.name); });
+
 // Keeps the web process's main thread busy for a while: what the program
 // asks of the view meanwhile waits, and is then taken in one go.
 void keep_page_busy(WebKitWebView* view) {

@@ -48,6 +48,10 @@ LoadFailure classify_load_failure(const GError& error) {
     return LoadFailure::shown;
 }
 
+bool given_up_page_shown(bool another_load_under_way, bool own_page_for_address_shown) {
+    return !another_load_under_way && !own_page_for_address_shown;
+}
+
 std::string tls_failure_reason(GTlsCertificateFlags errors) {
     static constexpr std::array<std::pair<GTlsCertificateFlags, const char*>, 7> kWords{{
         {G_TLS_CERTIFICATE_UNKNOWN_CA, "its certificate is not signed by an authority this system trusts"},
@@ -100,12 +104,14 @@ void LoadErrorHandling::load_failed(const char* address, const GError* error) {
     switch (classify_load_failure(*error)) {
     case LoadFailure::shown: failed(address, error->message == nullptr ? "" : error->message); return;
     case LoadFailure::stopped: return;
-    case LoadFailure::given_up:
-        // A load that the program or a navigation has asked for since is
-        // already under way, and takes the window's place.
-        if (webkit_web_view_is_loading(view_.get()) != FALSE) return;
+    case LoadFailure::given_up: {
+        const gchar* shown_address = webkit_web_view_get_uri(view_.get());
+        const bool own_page_for_address = own_page_.shown() != OwnPageView::Kind::none && address != nullptr &&
+                                          shown_address != nullptr && g_str_equal(shown_address, address);
+        if (!given_up_page_shown(webkit_web_view_is_loading(view_.get()) != FALSE, own_page_for_address)) return;
         failed(address, kGivenUpReason);
         return;
+    }
     }
 }
 

@@ -29,6 +29,15 @@ enum class LoadFailure {
 
 LoadFailure classify_load_failure(const GError& error);
 
+// Whether GIO's cancellation of a load puts up the program's own page. Not
+// while another load is under way: it takes the window's place. Nor while
+// the window shows the program's own page for that same address: WebKit
+// opens a connection ahead of a navigation, and when it refuses the
+// server's certificate there, the navigation that waited for that
+// connection fails with this cancellation and no certificate signal, so a
+// "Try again" that fails this way leaves the page that says why.
+bool given_up_page_shown(bool another_load_under_way, bool own_page_for_address_shown);
+
 // The reasons the program's own page gives in plain words.
 inline constexpr const char* kNoAnswerReason = "It did not answer in time.";
 inline constexpr const char* kGivenUpReason = "The connection to it was given up before it answered.";

@@ -51,6 +51,30 @@ INSTANTIATE_TEST_SUITE_P(
                     WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE, kShown}),
     [](const testing::TestParamInfo<FailureCase>& param_info) { return std::string(param_info.param.name); });
 
+struct GivenUpCase {
+    const char* name;
+    bool another_load_under_way;
+    bool own_page_for_address_shown;
+    bool shown;
+};
+
+class GivenUpLoads : public testing::TestWithParam<GivenUpCase> {};
+
+TEST_P(GivenUpLoads, ShowTheOwnPageOnlyWhenNothingElseStandsForTheAddress) {
+    const GivenUpCase& c = GetParam();
+    EXPECT_EQ(given_up_page_shown(c.another_load_under_way, c.own_page_for_address_shown), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GivenUpLoads,
+    testing::Values(GivenUpCase{"NothingElse", false, false, true},
+                    GivenUpCase{"AnotherLoadUnderWay", true, false, false},
+                    // A "Try again" whose connection was cancelled when the
+                    // server's certificate was refused.
+                    GivenUpCase{"OwnPageForTheAddressShown", false, true, false},
+                    GivenUpCase{"Both", true, true, false}),
+    [](const testing::TestParamInfo<GivenUpCase>& param_info) { return std::string(param_info.param.name); });
+
 struct ResponseCase {
     const char* name;
     bool main_frame_document;
