@@ -17,15 +17,13 @@
 #include "shell/backend/gtk/gobject_ptr.h"
 #include "shell/backend/gtk/load_error_page.h"
 #include "shell/backend/gtk/own_page.h"
+#include "webview/shown_view.h"
 
 namespace velmo::shell::gtk {
 namespace {
 
 constexpr const char* kProduct = "Velmo";
 constexpr const char* kApplicationTitle = "application page";
-// Long enough for a loaded machine; a wait that ends here is a failure,
-// never a measured speed.
-constexpr std::chrono::seconds kWaitBound{30};
 
 // Serves the application page at /app/ and holds /silent/ without an
 // answer for as long as the server lives.
@@ -65,25 +63,12 @@ private:
     int port_ = 0;
 };
 
-// Runs the main loop until `done` holds or the bound passes.
-bool wait_until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kWaitBound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        g_main_context_iteration(nullptr, FALSE);
-        g_usleep(1000);
-    }
-    return true;
-}
 
 class ViewWithOwnPages : public testing::Test {
 protected:
     void SetUp() override {
-        window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
-        gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-        gtk_window_set_default_size(GTK_WINDOW(window_), 640, 480);
-        gtk_widget_show_all(window_);
+        shown_.emplace();
+        view_ = shown_->view;
         g_signal_connect(view_, "load-changed", G_CALLBACK(&ViewWithOwnPages::count_event), this);
         own_page_ = std::make_unique<OwnPageView>(view_);
         handling_ = std::make_unique<LoadErrorHandling>(view_, *own_page_, kProduct, std::nullopt);
@@ -93,7 +78,7 @@ protected:
         handling_.reset();
         own_page_.reset();
         g_signal_handlers_disconnect_by_data(view_, this);
-        gtk_widget_destroy(window_);
+        shown_.reset();
     }
 
     static void count_event(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer self) noexcept {
@@ -161,7 +146,7 @@ protected:
     }
 
     LoopbackPages pages_;
-    GtkWidget* window_ = nullptr;
+    std::optional<ShownView> shown_;
     WebKitWebView* view_ = nullptr;
     std::unique_ptr<OwnPageView> own_page_;
     std::unique_ptr<LoadErrorHandling> handling_;

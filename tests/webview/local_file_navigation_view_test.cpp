@@ -11,29 +11,19 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "shell/backend/gtk/gobject_ptr.h"
 #include "shell/backend/gtk/navigation_policy.h"
+#include "webview/shown_view.h"
 
 namespace velmo::shell::gtk {
 namespace {
 
 constexpr const char* kApplicationAddress = "http://127.0.0.1:9/app/";
 constexpr const char* kApplicationTitle = "application page";
-// Long enough for a loaded machine; a wait that ends here is a failure.
-constexpr std::chrono::seconds kWaitBound{30};
-
-bool wait_until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kWaitBound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        g_main_context_iteration(nullptr, FALSE);
-        g_usleep(1000);
-    }
-    return true;
-}
 
 std::string text_of(const gchar* text) { return text == nullptr ? std::string() : text; }
 
@@ -52,11 +42,8 @@ protected:
         file_ = std::string(folder_.get()) + "/dropped.html";
         ASSERT_TRUE(g_file_set_contents(file_.c_str(), "<!doctype html><title>dropped file</title>", -1, nullptr));
 
-        window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
-        gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-        gtk_window_set_default_size(GTK_WINDOW(window_), 640, 480);
-        gtk_widget_show_all(window_);
+        shown_.emplace();
+        view_ = shown_->view;
         // Connected first, so it sees each decision before the program's
         // handler takes it.
         g_signal_connect(view_, "decide-policy", G_CALLBACK(&LocalFileNavigation::see_decision), this);
@@ -66,7 +53,7 @@ protected:
     }
 
     void TearDown() override {
-        if (window_ != nullptr) gtk_widget_destroy(window_);
+        shown_.reset();
         if (!file_.empty()) g_remove(file_.c_str());
         if (folder_) g_rmdir(folder_.get());
     }
@@ -124,7 +111,7 @@ protected:
 
     GText folder_;
     std::string file_;
-    GtkWidget* window_ = nullptr;
+    std::optional<ShownView> shown_;
     WebKitWebView* view_ = nullptr;
     std::vector<std::string> decided_;
     int commits_ = 0;
