@@ -21,8 +21,8 @@ TEST(MissingRuntimeDialog, NamesWhatIsMissingHereAndTheDebianPackage) {
     EXPECT_EQ(dialog.text_before_link,
               "Could not find the web-view helpers of WebKitGTK 4.1 (WebKitWebProcess and WebKitNetworkProcess, "
               "version 2.40 or later).\n\n"
-              "On Debian they come with the package libwebkit2gtk-4.1-0: install it with "
-              "\"sudo apt install libwebkit2gtk-4.1-0\", or see ");
+              "On Debian they come with the package libwebkit2gtk-4.1-0, which this program already uses: "
+              "restore its files with \"sudo apt install --reinstall libwebkit2gtk-4.1-0\", or see ");
     EXPECT_EQ(dialog.link, "https://packages.debian.org/libwebkit2gtk-4.1-0");
     EXPECT_EQ(dialog.link, kWebViewDownloadPage);
     EXPECT_EQ(dialog.text_after_link, "\n");
