@@ -1,10 +1,10 @@
 // The load-failure handling of the GTK backend on a real WebKitWebView: a
 // window on the test's display, the program's own page handlers attached,
-// pages served by a libsoup server on loopback in the same main loop.
+// pages served by a libsoup server on loopback in the same main loop
+// (loopback_pages.h).
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
@@ -17,52 +17,14 @@
 #include "shell/backend/gtk/gobject_ptr.h"
 #include "shell/backend/gtk/load_error_page.h"
 #include "shell/backend/gtk/own_page.h"
+#include "shell/backend/gtk/response_policy.h"
+#include "webview/loopback_pages.h"
 #include "webview/shown_view.h"
 
 namespace velmo::shell::gtk {
 namespace {
 
 constexpr const char* kProduct = "Velmo";
-constexpr const char* kApplicationTitle = "application page";
-
-// Serves the application page at /app/ and holds /silent/ without an
-// answer for as long as the server lives.
-void serve(SoupServer* /*server*/, SoupServerMessage* message, const char* path, GHashTable* /*query*/,
-           gpointer /*unused*/) noexcept {
-    if (g_str_equal(path, "/silent/")) {
-        soup_server_message_pause(message);
-        return;
-    }
-    static constexpr char kPage[] = "<!doctype html><title>application page</title><p>the application</p>";
-    soup_server_message_set_status(message, SOUP_STATUS_OK, nullptr);
-    soup_server_message_set_response(message, "text/html", SOUP_MEMORY_STATIC, kPage, sizeof kPage - 1);
-}
-
-class LoopbackPages {
-public:
-    LoopbackPages() : server_(soup_server_new(nullptr, nullptr)) {
-        soup_server_add_handler(server_.get(), nullptr, &serve, nullptr, nullptr);
-        GError* error = nullptr;
-        if (soup_server_listen_local(server_.get(), 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error) == FALSE) {
-            ADD_FAILURE() << "cannot listen on loopback: " << error->message;
-            g_clear_error(&error);
-            return;
-        }
-        GSList* uris = soup_server_get_uris(server_.get());
-        port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
-        g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-    }
-    ~LoopbackPages() { soup_server_disconnect(server_.get()); }
-
-    std::string address(const char* path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-private:
-    GObjectPtr<SoupServer> server_;
-    int port_ = 0;
-};
-
 
 class ViewWithOwnPages : public testing::Test {
 protected:
@@ -278,6 +240,41 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CancelledRetryCase{"SameAddress", "/app/", true},
                     CancelledRetryCase{"OtherAddress", "/other/", false}),
     [](const testing::TestParamInfo<CancelledRetryCase>& param_info) { return std::string(param_info.param.name); });
+
+// A document the server asks to be saved (an attachment, of a type the
+// view could show): with no page of the application on screen, the own page
+// names its type instead of leaving the window empty; with one, it is saved
+// and the page stays.
+TEST_F(ViewWithOwnPages, AttachmentAsTheFirstDocumentPutsUpTheOwnPage) {
+    const std::string attachment = pages_.address("/attachment/");
+    webkit_web_view_load_uri(view_, attachment.c_str());
+    ASSERT_TRUE(wait_for_own_page()) << "the own page did not come; the view shows " << title();
+    EXPECT_EQ(address(), attachment);
+    const std::string text = page_text();
+    EXPECT_NE(text.find(unshowable_response_reason("text/html")), std::string::npos) << text;
+    EXPECT_NE(text.find(attachment), std::string::npos) << text;
+}
+
+TEST_F(ViewWithOwnPages, AttachmentFromTheApplicationIsSaved) {
+    load_application();
+    int downloads = 0;
+    WebKitWebContext* context = webkit_web_view_get_context(view_);
+    const gulong watcher = g_signal_connect(
+        context, "download-started",
+        G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer count) noexcept {
+            ++*static_cast<int*>(count);
+            webkit_download_cancel(download);  // nothing is written
+        }),
+        &downloads);
+    webkit_web_view_evaluate_javascript(view_, "location.href = '/attachment/'", -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+    const bool started = wait_until([&] { return downloads > 0 && !webkit_web_view_is_loading(view_); });
+    g_signal_handler_disconnect(context, watcher);
+    ASSERT_TRUE(started) << "no download started";
+    EXPECT_EQ(title(), kApplicationTitle);
+    EXPECT_EQ(own_page_->shown(), OwnPageView::Kind::none);
+    EXPECT_TRUE(own_page_->application_shown());
+}
 
 // Keeps the web process's main thread busy for a while: what the program
 // asks of the view meanwhile waits, and is then taken in one go.

@@ -35,6 +35,17 @@ void on_network_changed(GNetworkMonitor* /*monitor*/, gboolean available, gpoint
     static_cast<LoadErrorHandling*>(handling)->network_changed(available != FALSE);
 }
 
+// Whether the response asks to be saved rather than shown
+// ("Content-Disposition: attachment", whatever its type).
+bool is_attachment(WebKitURIResponse* response) {
+    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+    if (headers == nullptr) return false;
+    char* disposition = nullptr;
+    if (soup_message_headers_get_content_disposition(headers, &disposition, nullptr) == FALSE) return false;
+    const GText held(disposition);
+    return g_ascii_strcasecmp(disposition, "attachment") == 0;
+}
+
 }  // namespace
 
 LoadFailure classify_load_failure(const GError& error) {
@@ -80,8 +91,9 @@ LoadErrorHandling::LoadErrorHandling(WebKitWebView* view, OwnPageView& own_page,
       own_page_(own_page),
       product_name_(std::move(product_name)),
       background_(background),
-      time_limit_(view, kDocumentAnswerTimeLimit,
-                  [this](const std::string& address) { failed(address.c_str(), kNoAnswerReason); }) {
+      time_limit_(
+          view, kDocumentAnswerTimeLimit, [&own_page] { return own_page.application_shown(); },
+          [this](const std::string& address) { failed(address.c_str(), kNoAnswerReason); }) {
     g_signal_connect(view_.get(), "load-failed", G_CALLBACK(on_load_failed), this);
     g_signal_connect(view_.get(), "load-failed-with-tls-errors", G_CALLBACK(on_tls_errors), this);
     g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
@@ -116,17 +128,20 @@ void LoadErrorHandling::load_failed(const char* address, const GError* error) {
 }
 
 bool LoadErrorHandling::response_decided(WebKitResponsePolicyDecision* decision) {
-    const ResponseAction action =
-        response_action(webkit_response_policy_decision_is_main_frame_main_resource(decision) != FALSE,
-                        webkit_response_policy_decision_is_mime_type_supported(decision) != FALSE,
-                        own_page_.application_shown());
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+    const ResponseAction action = response_action(ResponseFacts{
+        .main_frame_document = webkit_response_policy_decision_is_main_frame_main_resource(decision) != FALSE,
+        .type_supported = webkit_response_policy_decision_is_mime_type_supported(decision) != FALSE,
+        .attachment = is_attachment(response),
+        .application_shown = own_page_.application_shown(),
+    });
     switch (action) {
     case ResponseAction::webkit_default: return false;
     case ResponseAction::download: webkit_policy_decision_download(WEBKIT_POLICY_DECISION(decision)); return true;
     case ResponseAction::own_page: break;
     }
     const gchar* address = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
-    const gchar* type = webkit_uri_response_get_mime_type(webkit_response_policy_decision_get_response(decision));
+    const gchar* type = webkit_uri_response_get_mime_type(response);
     // The load then ends as stopped by a policy decision, which shows nothing.
     webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
     failed(address, unshowable_response_reason(type == nullptr ? "" : type));

@@ -14,29 +14,47 @@ namespace velmo::shell::gtk {
 // its load (or a redirect) to its response.
 inline constexpr std::chrono::seconds kDocumentAnswerTimeLimit{30};
 
-// Ends the wait for a window's document that gets no answer: when a load
-// of the main document is still under way `limit` after its start or
-// its last redirect and no response has come, `expired` is called with the
-// address it waited for.
+// Ends the wait for a window's document that gets no answer, where the
+// window has nothing else to show: a load of the main document that starts
+// while no page of the application is on screen (the first load, "Try
+// again", the loads that bring the application back) and is still under way
+// `limit` after its start or its last redirect, with no response and no
+// request for authentication, calls `expired` with the address it waited
+// for. A load that starts while a page of the application is shown (a link,
+// a form, a reload, a script) keeps that page on screen while it waits, as a
+// browser does, and is never cut off.
 class LoadTimeLimit {
 public:
-    LoadTimeLimit(WebKitWebView* view, std::chrono::seconds limit, std::function<void(const std::string&)> expired);
+    // `application_shown` tells whether a page of the application is on
+    // screen; it is asked when a load starts.
+    LoadTimeLimit(WebKitWebView* view, std::chrono::seconds limit, std::function<bool()> application_shown,
+                  std::function<void(const std::string&)> expired);
     ~LoadTimeLimit();
 
     LoadTimeLimit(const LoadTimeLimit&) = delete;
     LoadTimeLimit& operator=(const LoadTimeLimit&) = delete;
 
-    // For the view's "load-changed" and "decide-policy" signals and the timer.
+    // For the view's "load-changed", "decide-policy" and "authenticate"
+    // signals and the timer.
+    void navigation_decided(const char* address);
     void load_changed(WebKitLoadEvent event);
     void answered();
     void expire();
 
 private:
+    void start();
     void stop();
 
     GObjectPtr<WebKitWebView> view_;
     std::chrono::seconds limit_;
+    std::function<bool()> application_shown_;
     std::function<void(const std::string&)> expired_;
+    // Whether the load under way is one the limit applies to.
+    bool limited_ = false;
+    // The address of the last navigation let through, until its load
+    // starts or is redirected.
+    std::string requested_;
+    // The address the limited load waits for.
     std::string address_;
     guint timer_ = 0;
 };

@@ -2,9 +2,11 @@
 
 namespace velmo::shell::gtk {
 
-ResponseAction response_action(bool main_frame_document, bool type_supported, bool application_shown) {
-    if (!main_frame_document || type_supported) return ResponseAction::webkit_default;
-    return application_shown ? ResponseAction::download : ResponseAction::own_page;
+ResponseAction response_action(const ResponseFacts& facts) {
+    if (!facts.main_frame_document || (facts.type_supported && !facts.attachment)) {
+        return ResponseAction::webkit_default;
+    }
+    return facts.application_shown ? ResponseAction::download : ResponseAction::own_page;
 }
 
 std::string unshowable_response_reason(std::string_view mime_type) {

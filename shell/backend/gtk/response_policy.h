@@ -12,12 +12,23 @@ enum class ResponseAction {
     own_page,        // the program's own page says what came instead
 };
 
-// A main document's response of a type the view cannot show is saved as a
-// download while a page of the application is on screen, as a browser
-// does; with none (the first load, a reload of the program's own page)
-// the window would stay empty, so its own page says why. Frames and
-// responses the view can show are left to WebKit.
-ResponseAction response_action(bool main_frame_document, bool type_supported, bool application_shown);
+// What the program knows of a response before the view shows it.
+struct ResponseFacts {
+    bool main_frame_document = false;
+    bool type_supported = false;
+    // The server asks for it to be saved ("Content-Disposition: attachment").
+    bool attachment = false;
+    // A page of the application is on screen.
+    bool application_shown = false;
+};
+
+// A main document's response that the view cannot show (its type, or an
+// attachment of any type) is saved as a download while a page of the
+// application is on screen, as a browser does; with none (the first load,
+// a reload of the program's own page) the window would stay empty, so its
+// own page says why. Frames and responses the view shows are left to
+// WebKit.
+ResponseAction response_action(const ResponseFacts& facts);
 
 // The reason the program's own page gives for such a response.
 std::string unshowable_response_reason(std::string_view mime_type);

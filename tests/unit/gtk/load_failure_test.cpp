@@ -77,29 +77,61 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ResponseCase {
     const char* name;
-    bool main_frame_document;
-    bool type_supported;
-    bool application_shown;
+    ResponseFacts facts;
     ResponseAction action;
 };
 
 class Responses : public testing::TestWithParam<ResponseCase> {};
 
 TEST_P(Responses, OnlyUnshowableMainDocumentsAreTheProgramsToDecide) {
-    const ResponseCase& c = GetParam();
-    EXPECT_EQ(response_action(c.main_frame_document, c.type_supported, c.application_shown), c.action);
+    EXPECT_EQ(response_action(GetParam().facts), GetParam().action);
 }
+
+constexpr ResponseFacts kShowableDocument{
+    .main_frame_document = true, .type_supported = true, .attachment = false, .application_shown = true};
+
+constexpr ResponseFacts with_type_supported(ResponseFacts facts, bool supported) {
+    facts.type_supported = supported;
+    return facts;
+}
+constexpr ResponseFacts with_attachment(ResponseFacts facts) {
+    facts.attachment = true;
+    return facts;
+}
+constexpr ResponseFacts in_a_frame(ResponseFacts facts) {
+    facts.main_frame_document = false;
+    return facts;
+}
+constexpr ResponseFacts with_no_application_page(ResponseFacts facts) {
+    facts.application_shown = false;
+    return facts;
+}
+
+constexpr ResponseFacts kUnshowable = with_type_supported(kShowableDocument, false);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Responses,
-    testing::Values(ResponseCase{"ShowableDocument", true, true, true, ResponseAction::webkit_default},
-                    ResponseCase{"ShowableFirstDocument", true, true, false, ResponseAction::webkit_default},
-                    ResponseCase{"UnshowableWhileTheApplicationIsShown", true, false, true, ResponseAction::download},
-                    ResponseCase{"UnshowableWithNoApplicationPage", true, false, false, ResponseAction::own_page},
-                    ResponseCase{"FrameShowable", false, true, true, ResponseAction::webkit_default},
-                    ResponseCase{"FrameUnshowable", false, false, true, ResponseAction::webkit_default},
-                    ResponseCase{"FrameUnshowableNoApplicationPage", false, false, false,
-                                 ResponseAction::webkit_default}),
+    testing::Values(
+        ResponseCase{"ShowableDocument", kShowableDocument, ResponseAction::webkit_default},
+        ResponseCase{"ShowableFirstDocument", with_no_application_page(kShowableDocument),
+                     ResponseAction::webkit_default},
+        ResponseCase{"UnshowableWhileTheApplicationIsShown", kUnshowable, ResponseAction::download},
+        ResponseCase{"UnshowableWithNoApplicationPage", with_no_application_page(kUnshowable),
+                     ResponseAction::own_page},
+        // An attachment is saved, not shown, whatever its type.
+        ResponseCase{"AttachmentWhileTheApplicationIsShown", with_attachment(kShowableDocument),
+                     ResponseAction::download},
+        ResponseCase{"AttachmentWithNoApplicationPage", with_no_application_page(with_attachment(kShowableDocument)),
+                     ResponseAction::own_page},
+        ResponseCase{"UnshowableAttachmentWithNoApplicationPage",
+                     with_no_application_page(with_attachment(kUnshowable)), ResponseAction::own_page},
+        ResponseCase{"FrameShowable", in_a_frame(kShowableDocument), ResponseAction::webkit_default},
+        ResponseCase{"FrameUnshowable", in_a_frame(kUnshowable), ResponseAction::webkit_default},
+        ResponseCase{"FrameUnshowableNoApplicationPage", with_no_application_page(in_a_frame(kUnshowable)),
+                     ResponseAction::webkit_default},
+        ResponseCase{"FrameAttachmentNoApplicationPage",
+                     with_no_application_page(in_a_frame(with_attachment(kShowableDocument))),
+                     ResponseAction::webkit_default}),
     [](const testing::TestParamInfo<ResponseCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST(UnshowableResponseReason, NamesTheType) {
