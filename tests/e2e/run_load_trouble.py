@@ -16,6 +16,8 @@ no_answer:       the server takes the connection and never answers.
 full_backlog:    the server's listen queue is full: the connection is never
                  taken.
 The last two end on the program's own page within its time limit.
+Each case runs in a network namespace of its own, so that it waits side by
+side with the others (skipped, status 77, where none can be made).
 Exits with 0 when the case holds; otherwise says what went wrong."""
 
 import json
@@ -28,9 +30,11 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
 from load_trouble_server import (FILE_BODY, UNSHOWABLE_TYPE, FullBacklog, SilentServer,  # noqa: E402
                                  UnshowableServer)
+from own_network import in_own_network, rerun_in_own_network, why_no_own_network  # noqa: E402
 from own_page_driver import copy_window_text, press_try_again, wait_for_error_page  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 
+SKIPPED = 77
 HEADING = "Velmo could not reach the application"
 # The program's limit for a document's answer, and what may pass besides:
 # the program's start and the page's load on a busy machine.
@@ -155,6 +159,12 @@ def main():
     parser.add_argument("--read-selection", required=True)
     parser.add_argument("case", choices=("unshowable", "unshowable_link", "no_answer", "full_backlog"))
     args = parser.parse_args()
+    if not in_own_network():
+        reason = why_no_own_network()
+        if reason is not None:
+            print(f"skipped: {reason}")
+            return SKIPPED
+        return rerun_in_own_network(__file__, with_route=True)
     out = pathlib.Path(args.out) / args.case
     out.mkdir(parents=True, exist_ok=True)
     args.out = str(out)

@@ -20,7 +20,6 @@ network_back: as unreachable, in a network of the test's own (a new user
 import json
 import os
 import pathlib
-import shutil
 import signal
 import subprocess
 import sys
@@ -29,6 +28,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
+from own_network import in_own_network, rerun_in_own_network, why_no_own_network  # noqa: E402
 from own_page_driver import copy_window_text, press_try_again, wait_for_error_page  # noqa: E402
 from page_server import PageServer, Reports  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
@@ -36,7 +36,6 @@ from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E4
 ALLOWED_RELOADS = 3  # the program's limit within a minute
 WEB_PROCESS_NAME = "WebKitWebProces"  # the kernel keeps 15 characters
 SKIPPED = 77
-OWN_NETWORK_MARK = "VELMO_E2E_OWN_NETWORK"
 
 
 def ready_reports(reports):
@@ -226,13 +225,10 @@ def skip(out, reason):
 def run_in_own_network(out):
     """Runs this script again in a network of its own, with only loopback
     up and no route out: GIO's network monitor reads it as no network."""
-    if shutil.which("unshare") is None or shutil.which("ip") is None:
-        return skip(out, "unshare or ip is missing")
-    if subprocess.run(["unshare", "-rn", "true"], capture_output=True, check=False).returncode != 0:
-        return skip(out, "no network namespace can be made here")
-    script = f'ip link set lo up && exec "{sys.executable}" "$@"'
-    return subprocess.run(["unshare", "-rn", "sh", "-c", script, "sh", __file__, *sys.argv[1:]],
-                          env={**os.environ, OWN_NETWORK_MARK: "1"}, check=False).returncode
+    reason = why_no_own_network()
+    if reason is not None:
+        return skip(out, reason)
+    return rerun_in_own_network(__file__, with_route=False)
 
 
 def main():
@@ -240,7 +236,7 @@ def main():
     parser.add_argument("case", choices=("crash", "unreachable", "tls", "network_back"))
     parser.add_argument("--read-selection", required=True)
     args = parser.parse_args()
-    if args.case == "network_back" and os.environ.get(OWN_NETWORK_MARK) != "1":
+    if args.case == "network_back" and not in_own_network():
         return run_in_own_network(pathlib.Path(args.out))
     out = pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
