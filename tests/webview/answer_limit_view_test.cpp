@@ -112,8 +112,17 @@ TEST_F(AnswerLimit, NeverEndsALoadFromTheApplicationsPage) {
 }
 
 // The server asked for a sign-in at once; the user takes longer than the
-// limit to give it, and the application then loads.
-TEST_F(AnswerLimit, ASignInRequestIsAnAnswer) {
+// limit to answer the dialog. Signed in, the application loads; cancelled,
+// the server's own refusal is shown as it sent it.
+struct SignInCase {
+    const char* name;
+    bool signs_in;
+    const char* shown_title;
+};
+
+class SignIn : public AnswerLimit, public testing::WithParamInterface<SignInCase> {};
+
+TEST_P(SignIn, ARequestForItIsAnAnswer) {
     GObjectPtr<WebKitAuthenticationRequest> asked;
     const gulong watcher = g_signal_connect(
         view_, "authenticate",
@@ -130,13 +139,26 @@ TEST_F(AnswerLimit, ASignInRequestIsAnAnswer) {
     run_for(kPastTheLimit);
     EXPECT_TRUE(expired_.empty()) << "the limit ended the sign-in at " << expired_.front();
 
-    WebKitCredential* credential =
-        webkit_credential_new(kSignInUser, kSignInPassword, WEBKIT_CREDENTIAL_PERSISTENCE_NONE);
-    webkit_authentication_request_authenticate(asked.get(), credential);
-    webkit_credential_free(credential);
-    EXPECT_TRUE(wait_until([&] { return title() == kApplicationTitle && !webkit_web_view_is_loading(view_); }))
-        << "the application did not load after the sign-in; the view shows " << title();
+    if (GetParam().signs_in) {
+        WebKitCredential* credential =
+            webkit_credential_new(kSignInUser, kSignInPassword, WEBKIT_CREDENTIAL_PERSISTENCE_NONE);
+        webkit_authentication_request_authenticate(asked.get(), credential);
+        webkit_credential_free(credential);
+    } else {
+        // What the sign-in dialog's Cancel does: go on without credentials.
+        webkit_authentication_request_authenticate(asked.get(), nullptr);
+    }
+    EXPECT_TRUE(wait_until([&] { return title() == GetParam().shown_title && !webkit_web_view_is_loading(view_); }))
+        << "the view shows " << title();
+    EXPECT_TRUE(expired_.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, SignIn,
+                         testing::Values(SignInCase{"SignedIn", true, kApplicationTitle},
+                                         SignInCase{"Cancelled", false, kSignInRefusedTitle}),
+                         [](const testing::TestParamInfo<SignInCase>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
 
 }  // namespace
 }  // namespace velmo::shell::gtk

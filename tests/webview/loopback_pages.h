@@ -10,6 +10,7 @@
 namespace velmo::shell::gtk {
 
 inline constexpr const char* kApplicationTitle = "application page";
+inline constexpr const char* kSignInRefusedTitle = "sign-in refused";
 // The account that /signin/ takes.
 inline constexpr const char* kSignInUser = "user";
 inline constexpr const char* kSignInPassword = "secret";
