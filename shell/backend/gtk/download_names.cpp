@@ -152,13 +152,16 @@ Reservation reserve_in_folder(const std::filesystem::path& folder, const std::st
     return Reservation::taken;
 }
 
-bool remove_if_same_file(const std::filesystem::path& path, const FileIdentity& created) {
+std::optional<FileIdentity> empty_file_identity(const std::filesystem::path& path) {
     struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) return std::nullopt;
+    return FileIdentity{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+}
+
+bool remove_if_same_file(const std::filesystem::path& path, const FileIdentity& created) {
     // The file made for a download stays empty (WebKit writes beside it);
     // the size also tells it from a newer file that reuses its inode number.
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) return false;
-    const FileIdentity found{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
-    if (found != created) return false;
+    if (empty_file_identity(path) != created) return false;
     return ::unlink(path.c_str()) == 0;
 }
 

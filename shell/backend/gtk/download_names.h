@@ -60,6 +60,10 @@ struct FileIdentity {
 // On success `created` holds the new file's identity.
 Reservation reserve_in_folder(const std::filesystem::path& folder, const std::string& name, FileIdentity& created);
 
+// The identity of the file at `path` when it is a regular, empty file, not a
+// link; nothing otherwise.
+std::optional<FileIdentity> empty_file_identity(const std::filesystem::path& path);
+
 // Removes `path` only when it is still the empty file that `created` names.
 bool remove_if_same_file(const std::filesystem::path& path, const FileIdentity& created);
 

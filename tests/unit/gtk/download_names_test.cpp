@@ -235,5 +235,33 @@ TEST_F(ReserveInFolder, RemovesOnlyTheFileItMade) {
     EXPECT_FALSE(std::filesystem::exists(folder_ / "f.txt"));
 }
 
+TEST_F(ReserveInFolder, TheEmptyFileWebKitPutsInPlaceOfTheReservedOneIsRemovedByItsOwnIdentity) {
+    FileIdentity reserved;
+    ASSERT_EQ(reserve_in_folder(folder_, "g.txt", reserved), Reservation::taken);
+    // WebKit writes a new empty file and renames it over the reserved one.
+    write(".replacement", "");
+    std::filesystem::rename(folder_ / ".replacement", folder_ / "g.txt");
+    EXPECT_FALSE(remove_if_same_file(folder_ / "g.txt", reserved));
+    const auto replaced = empty_file_identity(folder_ / "g.txt");
+    ASSERT_TRUE(replaced.has_value());
+    EXPECT_NE(*replaced, reserved);
+    EXPECT_TRUE(remove_if_same_file(folder_ / "g.txt", *replaced));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "g.txt"));
+}
+
+TEST_F(ReserveInFolder, OnlyARegularEmptyFileHasAnIdentityToRemoveBy) {
+    write("empty", "");
+    write("full", "data");
+    std::filesystem::create_symlink(folder_ / "empty", folder_ / "link");
+    std::filesystem::create_directory(folder_ / "folder");
+    const struct {
+        std::string name;
+        bool has_identity;
+    } cases[] = {{"empty", true}, {"full", false}, {"link", false}, {"folder", false}, {"missing", false}};
+    for (const auto& item : cases) {
+        EXPECT_EQ(empty_file_identity(folder_ / item.name).has_value(), item.has_identity) << item.name;
+    }
+}
+
 }  // namespace
 }  // namespace velmo::shell::gtk
