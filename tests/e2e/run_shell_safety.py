@@ -163,6 +163,8 @@ def run_downloads(args, desktop, server, program, out, case, folder, before):
     by_body = {body: name for name, body in saved.items()}
     expect(by_body[b"dotfile"] == "bashrc (1)", f".bashrc was saved as {by_body[b'dotfile']!r}")
     expect(by_body[b"notes"] == "notes (1).txt", f"notes.txt was saved as {by_body[b'notes']!r}")
+    expect(by_body[b"companion"] == "keep.txt_wkdownload",
+           f"keep.txt.wkdownload was saved as {by_body[b'companion']!r}")
     expect(set(by_body[body] for body in (b"first report", b"second report")) == {"report (2).txt",
                                                                                    "report (3).txt"},
            f"the reports were saved as {by_body[b'first report']!r} and {by_body[b'second report']!r}")

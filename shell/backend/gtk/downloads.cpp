@@ -33,7 +33,7 @@ std::string content_encoding_of(WebKitURIResponse* response) {
 
 // What WebKit wrote beside the download's file while it ran.
 std::filesystem::path unfinished_data_of(const std::filesystem::path& path) {
-    return path.string() + ".wkdownload";
+    return path.string() + std::string(kWorkFileSuffix);
 }
 
 gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer data) noexcept {

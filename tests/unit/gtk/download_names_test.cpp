@@ -56,6 +56,18 @@ TEST(SafeDownloadName, TableOfSuggestions) {
          (long_stem + ".averyveryverylongextension").substr(0, kMaxDownloadNameBytes)},
         // Cut on a character boundary: 98 whole characters and ".txt".
         {two_byte_stem + ".txt", two_byte_stem.substr(0, 196) + ".txt"},
+        // Never named as the work file of a download of the name before the
+        // suffix.
+        {"data.wkdownload", "data_wkdownload"},
+        {"report.txt.wkdownload", "report.txt_wkdownload"},
+        {"a.wkdownload. ", "a_wkdownload"},
+        {".wkdownload", "wkdownload"},
+        {"a.wkdownload.wkdownload", "a.wkdownload_wkdownload"},
+        {"data.wkdownloads", "data.wkdownloads"},
+        {std::string(300, 'a') + ".wkdownload", std::string(189, 'a') + "_wkdownload"},
+        // A name too long for its ending to count as an extension, cut right
+        // after the suffix.
+        {std::string(189, 'a') + ".wkdownload" + std::string(20, 'z'), std::string(189, 'a') + "_wkdownload"},
     };
     for (const NameCase& item : cases) {
         EXPECT_EQ(safe_download_name(item.suggested), item.safe) << "suggested: " << item.suggested;
