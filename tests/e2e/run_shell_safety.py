@@ -163,6 +163,8 @@ def run_downloads(args, desktop, server, program, out, case, folder, before):
     by_body = {body: name for name, body in saved.items()}
     expect(by_body[b"dotfile"] == "bashrc (1)", f".bashrc was saved as {by_body[b'dotfile']!r}")
     expect(by_body[b"notes"] == "notes (1).txt", f"notes.txt was saved as {by_body[b'notes']!r}")
+    expect(by_body[b"companion"] == "keep.txt_wkdownload",
+           f"keep.txt.wkdownload was saved as {by_body[b'companion']!r}")
     expect(set(by_body[body] for body in (b"first report", b"second report")) == {"report (2).txt",
                                                                                    "report (3).txt"},
            f"the reports were saved as {by_body[b'first report']!r} and {by_body[b'second report']!r}")
@@ -233,27 +235,94 @@ def wait_for_download_file(folder, timeout):
     return new_files(folder)
 
 
+def processes():
+    """Each process's name, state, parent and process group, from /proc."""
+    found = {}
+    for entry in pathlib.Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            # The name in parentheses may hold spaces: the fields after it.
+            name, rest = (entry / "stat").read_text().split("(", 1)[1].rsplit(")", 1)
+        except (OSError, ValueError, IndexError):
+            continue
+        fields = rest.split()
+        found[int(entry.name)] = {"name": name, "state": fields[0], "ppid": int(fields[1]), "pgid": int(fields[2])}
+    return found
+
+
+def live_group_members(pgid):
+    """The processes of group `pgid` that have not ended (zombies have)."""
+    return [pid for pid, info in processes().items() if info["pgid"] == pgid and info["state"] != "Z"]
+
+
+def end_network_process(program):
+    """Kills the web view's network process while the program runs on, and
+    waits until the program has taken note of its end (reaped it)."""
+    found = [pid for pid, info in processes().items()
+             if info["ppid"] == program.pid and info["name"].startswith("WebKitNetworkPr")]
+    expect(len(found) == 1, f"not one network process: {found}")
+    os.kill(found[0], signal.SIGKILL)
+    deadline = time.monotonic() + CLOSE_WAIT_S
+    while found[0] in processes() and time.monotonic() < deadline:
+        time.sleep(0.1)
+    expect(found[0] not in processes(), "the program did not see its network process end")
+
+
+def end_by_signal(program, case):
+    """SIGTERM to the program, or to its whole process group (its own
+    session: the web view's helper processes get it at the same moment, as
+    at a log-out); waits for the program's end, and for the group's."""
+    if case.endswith("_killpg"):
+        pgid = os.getpgid(program.pid)
+        expect(pgid == program.pid, "the program does not lead a process group of its own")
+        os.killpg(pgid, signal.SIGTERM)
+    else:
+        pgid = None
+        program.send_signal(signal.SIGTERM)
+    try:
+        code = program.wait(timeout=CLOSE_WAIT_S)
+    except subprocess.TimeoutExpired:
+        code = None
+    expect(code == -signal.SIGTERM, f"SIGTERM did not end the program as the signal does (status {code})")
+    if pgid is not None:
+        # What the web view's processes did before they ended is then all
+        # there is to see.
+        deadline = time.monotonic() + CLOSE_WAIT_S
+        while live_group_members(pgid) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        expect(not live_group_members(pgid), f"processes of the group outlived SIGTERM: {live_group_members(pgid)}")
+
+
 def run_held_download(args, desktop, server, program, out, case, folder, before):
-    """A download still running when the program ends (its window closed, or
-    SIGTERM) writes its line and leaves no file."""
+    """A download still running when the program ends (its window closed,
+    SIGTERM, SIGTERM to its whole process group, or its window closed after
+    the network process ended) writes its one line and leaves no file of its
+    name and no work file beside it."""
     window = start_link_download(desktop, server, program, case)
     expect(server.holding.wait(30), "the download did not start")
     expect(wait_for_download_file(folder, 30), "the download was given no file")
     desktop.screenshot(out / "download.png")
-    if case.endswith("_sigterm"):
-        program.send_signal(signal.SIGTERM)
-        try:
-            code = program.wait(timeout=CLOSE_WAIT_S)
-        except subprocess.TimeoutExpired:
-            code = None
-        expect(code == -signal.SIGTERM, f"SIGTERM did not end the program as the signal does (status {code})")
+    if case.endswith("_network_ended"):
+        end_network_process(program)
+    if case.endswith(("_sigterm", "_killpg")):
+        end_by_signal(program, case)
     else:
         code, _ = close_and_wait(args, desktop, program, window)
         expect(code == 0, f"one close request did not end the program in {CLOSE_WAIT_S} s (status {code})")
     stderr = (out / "velmo.stderr").read_text(errors="replace")
-    expect("a download was still running when the program ended; nothing of it is kept: "
-           f"{folder / 'broken (1).bin'}" in stderr, f"no line for the running download: {stderr!r}")
-    expect(len(download_lines(stderr)) == 1, f"not one line for the download: {stderr!r}")
+    lines = download_lines(stderr)
+    expect(len(lines) == 1, f"not one line for the download: {stderr!r}")
+    kept_nothing = f"nothing of it is kept: {folder / 'broken (1).bin'}"
+    if case.endswith(("_killpg", "_network_ended")):
+        # The web view's network process may end first: the download may
+        # then have failed before the program's end.
+        expect(lines[0].endswith(kept_nothing) and (" a download was still running when the program ended;" in lines[0]
+                                                    or " a download failed (" in lines[0]),
+               f"the line does not say that nothing of the download is kept: {lines[0]!r}")
+    else:
+        expect("a download was still running when the program ended; " + kept_nothing in lines[0],
+               f"no line for the running download: {stderr!r}")
     expect(not new_files(folder), f"files were left: {sorted(new_files(folder))}")
     for name, state in before.items():
         expect(file_state(folder / name) == state, f"the user's {name!r} was changed")
@@ -510,6 +579,7 @@ PAGES = {"downloads": "downloads.html", "downloads_home": "downloads.html",
 # server's path for the link.
 LINK_DOWNLOADS = {"download_cut_link": "cut", "download_cut_menu": "cut", "download_chunked_cut_link": "chunked-cut",
                   "download_running_close": "hold", "download_running_sigterm": "hold",
+                  "download_running_killpg": "hold", "download_running_network_ended": "hold",
                   "download_failed_early": "reset"}
 DIALOGS = ("alert", "confirm", "prompt", "auth", "file")
 
@@ -555,9 +625,11 @@ def run_case(args, out, server, desktop, silent, kind, printer=None):
         read_end, stderr = full_pipe()
     else:
         read_end, stderr = None, os.open(out / "velmo.stderr", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
-    # The program runs in the temporary home folder, so its path is made whole.
+    # The program runs in the temporary home folder, so its path is made whole;
+    # in a session of its own where its whole process group gets the signal.
     program = subprocess.Popen([str(pathlib.Path(args.velmo).resolve())], env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=stderr, cwd=desktop.root / "home")
+                               stdout=subprocess.DEVNULL, stderr=stderr, cwd=desktop.root / "home",
+                               start_new_session=args.case.endswith("_killpg"))
     try:
         if LINK_DOWNLOADS.get(args.case) == "hold":
             window = run_held_download(args, desktop, server, program, out, args.case, folder, before)

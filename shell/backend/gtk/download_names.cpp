@@ -88,6 +88,13 @@ std::string shortened(const std::string& name) {
     return utf8_prefix(stem, kMaxDownloadNameBytes - extension.size()) + extension;
 }
 
+// A name that ends as WebKit's work files do would be the work file of a
+// download of the name before it: its dot becomes "_".
+std::string without_work_file_suffix(std::string name) {
+    if (name.ends_with(kWorkFileSuffix)) name[name.size() - kWorkFileSuffix.size()] = kReplacement;
+    return name;
+}
+
 bool exists_without_following(const std::filesystem::path& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
@@ -97,7 +104,8 @@ bool exists_without_following(const std::filesystem::path& path) {
 
 std::string safe_download_name(std::string_view suggested) {
     std::string name = trimmed(without_unsafe_characters(valid_utf8(suggested)));
-    name = trimmed(shortened(name));
+    // After the cut, which could end a name in the suffix.
+    name = without_work_file_suffix(trimmed(shortened(name)));
     if (name.empty()) return std::string(kFallbackDownloadName);
     return name;
 }
@@ -135,8 +143,8 @@ Reservation reserve_in_folder(const std::filesystem::path& folder, const std::st
     // WebKit writes the data to "<name>.wkdownload" (keeping a "~" backup of
     // one that was there) and deletes it on failure: neither may be a file of
     // the user's.
-    if (exists_without_following(path.string() + ".wkdownload") ||
-        exists_without_following(path.string() + ".wkdownload~")) {
+    const std::string work_file = path.string() + std::string(kWorkFileSuffix);
+    if (exists_without_following(work_file) || exists_without_following(work_file + "~")) {
         return Reservation::in_use;
     }
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -152,13 +160,16 @@ Reservation reserve_in_folder(const std::filesystem::path& folder, const std::st
     return Reservation::taken;
 }
 
-bool remove_if_same_file(const std::filesystem::path& path, const FileIdentity& created) {
+std::optional<FileIdentity> empty_file_identity(const std::filesystem::path& path) {
     struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) return std::nullopt;
+    return FileIdentity{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+}
+
+bool remove_if_same_file(const std::filesystem::path& path, const FileIdentity& created) {
     // The file made for a download stays empty (WebKit writes beside it);
     // the size also tells it from a newer file that reuses its inode number.
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) return false;
-    const FileIdentity found{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
-    if (found != created) return false;
+    if (empty_file_identity(path) != created) return false;
     return ::unlink(path.c_str()) == 0;
 }
 

@@ -20,12 +20,16 @@ inline constexpr std::size_t kMaxExtensionBytes = 16;
 inline constexpr unsigned kMaxDownloadNumber = 9999;
 // What a download is called when nothing usable is suggested.
 inline constexpr std::string_view kFallbackDownloadName = "download";
+// What WebKit adds to a download's name for the file it writes while the
+// download runs.
+inline constexpr std::string_view kWorkFileSuffix = ".wkdownload";
 
 // A file name made from what the server or the page suggested: valid UTF-8
 // (invalid bytes become U+FFFD), path separators, control characters, line
 // and paragraph separators and direction overrides replaced by "_", no leading dot or space, no trailing
 // dot or space, at most kMaxDownloadNameBytes bytes (a short extension is
-// kept), never empty.
+// kept), never empty, and never ending in kWorkFileSuffix (its dot becomes
+// "_"), so that no download is named as another one's work file.
 std::string safe_download_name(std::string_view suggested);
 
 // `name` with " (number)" before its extension ("a.txt", 2 gives
@@ -59,6 +63,10 @@ struct FileIdentity {
 // writes beside it ("<name>.wkdownload", "<name>.wkdownload~") already exists.
 // On success `created` holds the new file's identity.
 Reservation reserve_in_folder(const std::filesystem::path& folder, const std::string& name, FileIdentity& created);
+
+// The identity of the file at `path` when it is a regular, empty file, not a
+// link; nothing otherwise.
+std::optional<FileIdentity> empty_file_identity(const std::filesystem::path& path);
 
 // Removes `path` only when it is still the empty file that `created` names.
 bool remove_if_same_file(const std::filesystem::path& path, const FileIdentity& created);

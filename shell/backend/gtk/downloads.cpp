@@ -33,7 +33,7 @@ std::string content_encoding_of(WebKitURIResponse* response) {
 
 // What WebKit wrote beside the download's file while it ran.
 std::filesystem::path unfinished_data_of(const std::filesystem::path& path) {
-    return path.string() + ".wkdownload";
+    return path.string() + std::string(kWorkFileSuffix);
 }
 
 gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer data) noexcept {
@@ -58,12 +58,32 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpoin
     return TRUE;
 }
 
+// WebKit makes the destination afresh (a new file renamed over the empty one
+// made for the download): that new file, as long as it is empty, is the one
+// the download may remove.
+void on_created_destination(WebKitDownload* /*download*/, gchar* destination, gpointer data) noexcept {
+    Record& record = *static_cast<Record*>(data);
+    const auto& path = record.report.path();
+    GText created(destination == nullptr ? nullptr : g_filename_from_uri(destination, nullptr, nullptr));
+    if (!path || created == nullptr || *path != std::filesystem::path(created.get())) return;
+    if (const auto identity = empty_file_identity(*path)) record.created = *identity;
+}
+
+// What a download that did not finish leaves: the empty file of its name, if
+// it is still the one made for it, and the unfinished data beside it.
+void remove_unfinished(const Record& record) {
+    if (const auto& path = record.report.path()) {
+        remove_if_same_file(*path, record.created);
+        remove_download_data(unfinished_data_of(*path), std::nullopt);
+    }
+}
+
 void on_failed(WebKitDownload* /*download*/, GError* error, gpointer data) noexcept {
     Record& record = *static_cast<Record*>(data);
-    // WebKit removes what it wrote; the empty file made for the download is
-    // removed here if it is still there, and nothing of the same name that
-    // is not that file.
-    if (const auto& path = record.report.path()) remove_if_same_file(*path, record.created);
+    // WebKit removes what it wrote, unless its network process is gone; the
+    // download's own files are removed here if they are still there, and
+    // nothing of the same name that is not one of them.
+    remove_unfinished(record);
     record.owner->write_line(record.report.failed(error != nullptr ? error->message : "unknown reason"));
 }
 
@@ -114,6 +134,7 @@ void Downloads::on_download_started(WebKitWebContext* /*context*/, WebKitDownloa
     record->owner = &downloads;
     record->download.reset(WEBKIT_DOWNLOAD(g_object_ref(download)));
     g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), record.get());
+    g_signal_connect(download, "created-destination", G_CALLBACK(on_created_destination), record.get());
     g_signal_connect(download, "failed", G_CALLBACK(on_failed), record.get());
     g_signal_connect(download, "finished", G_CALLBACK(on_finished), record.get());
     downloads.running_[download] = std::move(record);
@@ -130,14 +151,14 @@ void Downloads::forget(Record& record) {
 }
 
 void Downloads::end_all() {
+    // WebKit is not asked to cancel: its network process may have ended
+    // already (a SIGTERM to the whole process group), and a cancel then
+    // crashes inside WebKit. The process ends next, and the network process
+    // with it; the files are removed here.
     for (const auto& [download, record] : running_) {
         g_signal_handlers_disconnect_by_data(download, record.get());
         if (record->report.ended()) continue;
-        webkit_download_cancel(download);
-        if (const auto& path = record->report.path()) {
-            remove_if_same_file(*path, record->created);
-            remove_download_data(unfinished_data_of(*path), std::nullopt);
-        }
+        remove_unfinished(*record);
         write_line(record->report.program_ended());
     }
     running_.clear();

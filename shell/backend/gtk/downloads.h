@@ -22,7 +22,9 @@ std::filesystem::path download_folder();
 // Makes every download that starts in a watched context safe for the files
 // already there and truthful about its end: it is saved in download_folder()
 // under a safe name that nothing has yet, which the program creates itself so
-// that WebKit only ever replaces, and on failure removes, that new file. A
+// that WebKit only ever replaces, and on failure removes, that new file; the
+// empty file WebKit puts in its place is then the one the program may remove,
+// and nothing else of that name. A
 // download whose body falls short of the length its response announced has
 // failed, and its file is removed. Every download writes exactly one line on
 // standard error, naming the saved file or saying that it failed (also before
@@ -40,9 +42,9 @@ public:
 
     void watch(WebKitWebContext* context);
 
-    // The program is ending: every download still under way is cancelled,
-    // its files removed and its line written, now, without waiting for
-    // WebKit.
+    // The program is ending: every download still under way has its files
+    // removed and its line written, now, without waiting for WebKit, whose
+    // network process may already be gone.
     void end_all();
 
     struct Record;  // one download under way

@@ -56,6 +56,18 @@ TEST(SafeDownloadName, TableOfSuggestions) {
          (long_stem + ".averyveryverylongextension").substr(0, kMaxDownloadNameBytes)},
         // Cut on a character boundary: 98 whole characters and ".txt".
         {two_byte_stem + ".txt", two_byte_stem.substr(0, 196) + ".txt"},
+        // Never named as the work file of a download of the name before the
+        // suffix.
+        {"data.wkdownload", "data_wkdownload"},
+        {"report.txt.wkdownload", "report.txt_wkdownload"},
+        {"a.wkdownload. ", "a_wkdownload"},
+        {".wkdownload", "wkdownload"},
+        {"a.wkdownload.wkdownload", "a.wkdownload_wkdownload"},
+        {"data.wkdownloads", "data.wkdownloads"},
+        {std::string(300, 'a') + ".wkdownload", std::string(189, 'a') + "_wkdownload"},
+        // A name too long for its ending to count as an extension, cut right
+        // after the suffix.
+        {std::string(189, 'a') + ".wkdownload" + std::string(20, 'z'), std::string(189, 'a') + "_wkdownload"},
     };
     for (const NameCase& item : cases) {
         EXPECT_EQ(safe_download_name(item.suggested), item.safe) << "suggested: " << item.suggested;
@@ -233,6 +245,34 @@ TEST_F(ReserveInFolder, RemovesOnlyTheFileItMade) {
     ASSERT_EQ(reserve_in_folder(folder_, "f.txt", own), Reservation::taken);
     EXPECT_TRUE(remove_if_same_file(folder_ / "f.txt", own));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "f.txt"));
+}
+
+TEST_F(ReserveInFolder, TheEmptyFileWebKitPutsInPlaceOfTheReservedOneIsRemovedByItsOwnIdentity) {
+    FileIdentity reserved;
+    ASSERT_EQ(reserve_in_folder(folder_, "g.txt", reserved), Reservation::taken);
+    // WebKit writes a new empty file and renames it over the reserved one.
+    write(".replacement", "");
+    std::filesystem::rename(folder_ / ".replacement", folder_ / "g.txt");
+    EXPECT_FALSE(remove_if_same_file(folder_ / "g.txt", reserved));
+    const auto replaced = empty_file_identity(folder_ / "g.txt");
+    ASSERT_TRUE(replaced.has_value());
+    EXPECT_NE(*replaced, reserved);
+    EXPECT_TRUE(remove_if_same_file(folder_ / "g.txt", *replaced));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "g.txt"));
+}
+
+TEST_F(ReserveInFolder, OnlyARegularEmptyFileHasAnIdentityToRemoveBy) {
+    write("empty", "");
+    write("full", "data");
+    std::filesystem::create_symlink(folder_ / "empty", folder_ / "link");
+    std::filesystem::create_directory(folder_ / "folder");
+    const struct {
+        std::string name;
+        bool has_identity;
+    } cases[] = {{"empty", true}, {"full", false}, {"link", false}, {"folder", false}, {"missing", false}};
+    for (const auto& item : cases) {
+        EXPECT_EQ(empty_file_identity(folder_ / item.name).has_value(), item.has_identity) << item.name;
+    }
 }
 
 }  // namespace
