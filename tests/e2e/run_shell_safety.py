@@ -582,6 +582,10 @@ def run_case(args, out, server, desktop, silent, kind, printer=None):
                               f"(status {code})")
         if printer is not None:
             expect(not spool_files(desktop), f"spool files stay after the end: {spool_files(desktop)}")
+            # Whole pages were written and sent: no line says printing failed.
+            failed = [line for line in (out / "velmo.stderr").read_text(errors="replace").splitlines()
+                      if line.startswith("usher: printing to ")]
+            expect(not failed, f"a print with pages was reported failed: {failed}")
     except Failure as failure:
         print(f"FAILED {args.case}: {failure}", file=sys.stderr)
         if read_end is None:

@@ -27,6 +27,8 @@ void remove_spool(const std::filesystem::path& folder) {
 PrintSpool::PrintSpool(std::filesystem::path folder, platform::NonBlockingWriter& lines)
     : folder_(std::move(folder)), lines_(lines) {}
 
+PrintSpool::~PrintSpool() { remove_all(); }
+
 std::optional<SpoolFile> PrintSpool::make() {
     std::string made = (folder_ / "velmo-print-XXXXXX").string();
     if (g_mkdtemp_full(made.data(), 0700) == nullptr) return std::nullopt;

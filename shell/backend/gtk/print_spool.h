@@ -28,6 +28,8 @@ class PrintSpool {
 public:
     // `lines` outlives this object.
     PrintSpool(std::filesystem::path folder, platform::NonBlockingWriter& lines);
+    // Nothing will take the pages still listed: they are removed.
+    ~PrintSpool();
 
     PrintSpool(const PrintSpool&) = delete;
     PrintSpool& operator=(const PrintSpool&) = delete;

@@ -149,6 +149,18 @@ TEST_F(PrintSpoolTest, TheEndForgetsWhatItRemoved) {
     EXPECT_EQ(read(drawing.pages()), "someone else's");
 }
 
+TEST_F(PrintSpoolTest, GoingAwayRemovesTheSpoolsStillBeingWritten) {
+    const auto drawing = made();
+    const auto handed_over = made();
+    write(handed_over.pages(), "%PDF-1.5 whole\n");
+    ASSERT_TRUE(spool_->take_pages(handed_over, "Office").has_value());
+    std::filesystem::create_directory(handed_over.folder);
+    write(handed_over.pages(), "someone else's");
+    spool_.reset();
+    EXPECT_FALSE(std::filesystem::exists(drawing.folder));
+    EXPECT_EQ(read(handed_over.pages()), "someone else's");
+}
+
 // What a finished spool becomes: sent when it holds pages; an empty one is
 // never sent and says so in one line. Either way the spool is gone.
 TEST_F(PrintSpoolTest, TakingThePagesTableOfFiles) {
