@@ -21,6 +21,7 @@ from desktop import Desktop  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 from safety_server import Attachment, SafetyServer  # noqa: E402
 from print_server import PRINTER, PrintServer, Unavailable  # noqa: E402
+from run_page_trouble import web_processes  # noqa: E402
 from silent_server import SilentServer  # noqa: E402
 from unread_pipe import full_pipe  # noqa: E402
 
@@ -348,7 +349,11 @@ PRINT_CASES = ("print_to_file", "print_silent_server", "print_cancelled")
 # chooses in the dialog, with two copies. It takes the job and keeps what
 # it was sent, or the server stops answering as the user presses Print
 # (the job is then still on its way when the window closes).
-PRINTER_CASES = ("print_to_printer", "print_printer_stalled")
+# The drawing cases stop the web process as the user presses Print, so the
+# pages are still being drawn when the program ends (its window closed, or
+# SIGTERM) or when the web process ends.
+DRAWING_CASES = ("print_drawing_closed", "print_drawing_sigterm", "print_drawing_crash")
+PRINTER_CASES = ("print_to_printer", "print_printer_stalled") + DRAWING_CASES
 SKIP = 77
 # The page is one sheet long, and titled so.
 COPIES = 2
@@ -538,6 +543,59 @@ def run_print_to_printer(args, desktop, server, program, out, case, printer):
     return window
 
 
+def printing_failed_lines(stderr):
+    return [line for line in stderr.splitlines() if line.startswith("usher: printing to ")]
+
+
+def read_stderr(out):
+    return (out / "velmo.stderr").read_text(errors="replace")
+
+
+def run_print_while_drawing(args, desktop, server, program, out, case, printer):
+    """The user prints to the printer while the web process is stopped: the
+    spool waits for its pages. The program's end removes it; a web process
+    that ends leaves it empty, which is never sent and is reported once."""
+    window = loaded_window(desktop, server)
+    dialog = wait_for_print_dialog(desktop, program, window, 20)
+    expect(dialog is not None, "the page's print() opened no dialog")
+    print_to_printer(desktop, dialog, printer)
+    drawing = web_processes(program.pid)
+    expect(drawing, "no web process draws the page")
+    try:
+        for pid in drawing:
+            os.kill(pid, signal.SIGSTOP)
+        key(desktop, dialog, "alt+p")
+        expect(wait_until_gone(desktop, program, dialog, 10), "the print dialog did not close on Print")
+        deadline = time.monotonic() + 10
+        while not spool_files(desktop) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        expect(spool_files(desktop), "no spool waits for the pages")
+        if case == "print_drawing_crash":
+            for pid in drawing:
+                os.kill(pid, signal.SIGKILL)
+            failed = printing_failed_lines(wait_for_stderr(out, printing_failed_lines, 20))
+            expect(failed == [f'usher: printing to "{PRINTER}" failed: no pages were written'],
+                   f"not one line for the empty pages: {failed}")
+            expect(not spool_files(desktop), f"the empty spool stays: {spool_files(desktop)}")
+            expect(printer.job_record() is None, "the empty pages were sent to the printer")
+            return window
+        if case == "print_drawing_sigterm":
+            program.send_signal(signal.SIGTERM)
+            try:
+                code = program.wait(timeout=CLOSE_WAIT_S)
+            except subprocess.TimeoutExpired:
+                code = None
+            expect(code == -signal.SIGTERM, f"SIGTERM did not end the program as the signal does (status {code})")
+        else:
+            code, _ = close_and_wait(args, desktop, program, window)
+            expect(code == 0, f"one close request did not end the program in {CLOSE_WAIT_S} s (status {code})")
+        return None
+    finally:
+        for pid in drawing:  # stopped, so nothing else ends them
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, signal.SIGKILL)
+
+
 def run_dialog(args, desktop, server, program, out, kind):
     window = loaded_window(desktop, server)
     if kind == "file":
@@ -643,6 +701,8 @@ def run_case(args, out, server, desktop, silent, kind, printer=None):
             window = run_links(args, desktop, server, program, out)
         elif args.case in PRINT_CASES:
             window = run_print(args, desktop, server, program, out, args.case, silent)
+        elif args.case in DRAWING_CASES:
+            window = run_print_while_drawing(args, desktop, server, program, out, args.case, printer)
         elif args.case in PRINTER_CASES:
             window = run_print_to_printer(args, desktop, server, program, out, args.case, printer)
         else:
@@ -654,6 +714,11 @@ def run_case(args, out, server, desktop, silent, kind, printer=None):
                               f"(status {code})")
         if printer is not None:
             expect(not spool_files(desktop), f"spool files stay after the end: {spool_files(desktop)}")
+            # Only the pages that the ended web process left empty say that
+            # printing failed, once.
+            failed = printing_failed_lines(read_stderr(out))
+            expect(len(failed) == (1 if args.case == "print_drawing_crash" else 0),
+                   f"lines say printing failed: {failed}")
     except Failure as failure:
         print(f"FAILED {args.case}: {failure}", file=sys.stderr)
         if read_end is None:

@@ -62,7 +62,7 @@ gboolean on_posted(gpointer backend) noexcept {
 
 }  // namespace
 
-GtkBackend::GtkBackend() {
+GtkBackend::GtkBackend() : print_spool_(std::make_shared<PrintSpool>(g_get_user_runtime_dir(), lines_)) {
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
         shell_panic("cannot open the display: GTK could not be initialised (is DISPLAY set, and is the X "
                     "server or Wayland compositor reachable?)");
@@ -99,9 +99,9 @@ std::variant<WindowId, BackendError> GtkBackend::create_window(const WindowReque
     record->id = id;
     record->label = request.definition.label;
 
-    WebViewParts parts = make_web_view(request, contexts_.context_for(request.definition,
-                                                                       request.application_identifier,
-                                                                       request.own_pages));
+    WebViewParts parts = make_web_view(
+        request, contexts_.context_for(request.definition, request.application_identifier, request.own_pages),
+        print_spool_);
     record->view = parts.view;
     record->content = std::move(parts.content);
     g_signal_connect(record->content.get(), "script-message-received::usher", G_CALLBACK(on_script_message),
@@ -163,7 +163,10 @@ void GtkBackend::post_wakeup() {
     g_idle_add(&on_posted, this);
 }
 
-void GtkBackend::end_of_run() { downloads_.end_all(); }
+void GtkBackend::end_of_run() {
+    downloads_.end_all();
+    print_spool_->remove_all();
+}
 
 void GtkBackend::take_posted() {
     Posted posted;

@@ -12,6 +12,7 @@
 #include "platform/termination_request.h"
 #include "shell/backend/backend.h"
 #include "shell/backend/gtk/downloads.h"
+#include "shell/backend/gtk/print_spool.h"
 #include "shell/backend/gtk/web_contexts.h"
 
 namespace velmo::shell::gtk {
@@ -59,9 +60,17 @@ private:
     platform::NonBlockingWriter lines_{STDERR_FILENO};
     Downloads downloads_{lines_};
     WebContexts contexts_{downloads_, lines_};
-    // SIGTERM ends the downloads under way, each with its line, before the
-    // process ends as the signal would have ended it.
-    platform::TerminationWatch termination_{[this] { downloads_.end_all(); }};
+    // The files that pages pass through on their way to a printer. Shared
+    // with the web views, which hold it weakly: a print that ends after the
+    // backend sends nothing.
+    std::shared_ptr<PrintSpool> print_spool_;
+    // SIGTERM ends the downloads under way, each with its line, and removes
+    // the spool files still being written, before the process ends as the
+    // signal would have ended it.
+    platform::TerminationWatch termination_{[this] {
+        downloads_.end_all();
+        print_spool_->remove_all();
+    }};
     std::map<WindowId, std::unique_ptr<GtkWindowRecord>> windows_;
     WindowId next_id_ = 1;
     bool quit_taken_ = false;

@@ -2,6 +2,8 @@
 
 #include <gtk/gtkunixprint.h>
 
+#include <utility>
+
 #include "shell/backend/gtk/gobject_ptr.h"
 #include "shell/backend/gtk/print_job.h"
 
@@ -10,6 +12,9 @@ namespace {
 
 // The print dialog open for a web view, kept on the view while it is open.
 constexpr const char* kOpenPrintDialog = "usher-open-print-dialog";
+// The spool that pages for a printer pass through, kept on the view.
+constexpr const char* kPrintSpool = "usher-print-spool";
+using HeldSpool = std::weak_ptr<PrintSpool>;
 
 // What WebKit's own print dialog offers.
 constexpr GtkPrintCapabilities kPrintCapabilities = static_cast<GtkPrintCapabilities>(
@@ -22,7 +27,9 @@ void on_print_response(GtkDialog* dialog, gint response, gpointer view) noexcept
         auto* chooser = GTK_PRINT_UNIX_DIALOG(dialog);
         const GObjectPtr<GtkPrintSettings> settings(gtk_print_unix_dialog_get_settings(chooser));
         if (GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(chooser)) {
-            print_page(WEBKIT_WEB_VIEW(view), printer, settings.get(), gtk_print_unix_dialog_get_page_setup(chooser));
+            const auto* spool = static_cast<const HeldSpool*>(g_object_get_data(G_OBJECT(view), kPrintSpool));
+            print_page(WEBKIT_WEB_VIEW(view), printer, settings.get(), gtk_print_unix_dialog_get_page_setup(chooser),
+                       spool != nullptr ? *spool : HeldSpool());
         }
     }
     gtk_widget_destroy(GTK_WIDGET(dialog));
@@ -61,7 +68,9 @@ gboolean on_print(WebKitWebView* view, WebKitPrintOperation* operation, gpointer
 
 }  // namespace
 
-void keep_print_dialogs_closable(WebKitWebView* view) {
+void keep_print_dialogs_closable(WebKitWebView* view, std::weak_ptr<PrintSpool> spool) {
+    g_object_set_data_full(G_OBJECT(view), kPrintSpool, new HeldSpool(std::move(spool)),
+                           [](gpointer held) noexcept { delete static_cast<HeldSpool*>(held); });
     g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);
 }
 

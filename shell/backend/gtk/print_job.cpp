@@ -1,12 +1,9 @@
 #include "shell/backend/gtk/print_job.h"
 
-#include <fcntl.h>
-#include <glib/gstdio.h>
-#include <unistd.h>
-
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "shell/backend/gtk/gobject_ptr.h"
 
@@ -15,8 +12,8 @@
 // listed. The printer that writes files is listed at once; any other printer
 // only when its print server answers, which may be never. So WebKit is only
 // ever given the file printer: the pages go straight to the user's file, or
-// to a private spool file that a GtkPrintJob then sends to the chosen
-// printer without waiting.
+// to a private spool file (print_spool.h) that a GtkPrintJob then sends to
+// the chosen printer without waiting.
 
 namespace velmo::shell::gtk {
 namespace {
@@ -53,22 +50,13 @@ std::optional<std::string> file_printer_name() {
     return *found;
 }
 
-// A private file for the pages on their way to a printer: in the user's
-// runtime folder, readable by the user only.
-std::optional<std::string> make_spool_file() {
-    const GText path(g_build_filename(g_get_user_runtime_dir(), "velmo-print-XXXXXX.pdf", nullptr));
-    const int fd = g_mkstemp_full(path.get(), O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) return std::nullopt;
-    close(fd);
-    return std::string(path.get());
-}
-
 // Where the written pages go after WebKit: a printer that is not a file.
 struct Forwarding {
     GObjectPtr<GtkPrinter> printer;
     GObjectPtr<GtkPrintSettings> settings;
     GObjectPtr<GtkPageSetup> setup;
-    std::string spool_path;
+    std::weak_ptr<PrintSpool> spool;
+    SpoolFile spool_file;
     std::string title;
 };
 
@@ -79,27 +67,21 @@ struct PrintRun {
     bool failed = false;
 };
 
-// A print job under way, with the spool file's descriptor it reads from.
+// A print job under way, with the spool file it reads from.
 struct SentJob {
     GObjectPtr<GtkPrintJob> job;
-    int fd = -1;
-    ~SentJob() {
-        if (fd >= 0) close(fd);
-    }
+    UniqueFd pages;
 };
 
-void send_to_printer(Forwarding& forwarding) {
-    // The open descriptor keeps the pages readable; the name goes at once,
-    // so nothing is left behind, whenever the program ends.
-    const int fd = g_open(forwarding.spool_path.c_str(), O_RDONLY | O_CLOEXEC, 0);
-    g_unlink(forwarding.spool_path.c_str());
-    if (fd < 0) return;
+void send_to_printer(Forwarding& forwarding, PrintSpool& spool) {
+    auto pages = spool.take_pages(forwarding.spool_file, gtk_printer_get_name(forwarding.printer.get()));
+    if (!pages) return;
     auto sent = std::make_unique<SentJob>();
-    sent->fd = fd;
+    sent->pages = std::move(*pages);
     sent->job.reset(gtk_print_job_new(forwarding.title.c_str(), forwarding.printer.get(),
                                       forwarding.settings.get(), forwarding.setup.get()));
     GError* error = nullptr;
-    if (gtk_print_job_set_source_fd(sent->job.get(), fd, &error) == FALSE) {
+    if (gtk_print_job_set_source_fd(sent->job.get(), sent->pages.get(), &error) == FALSE) {
         g_clear_error(&error);
         return;
     }
@@ -117,11 +99,14 @@ void on_print_finished(WebKitPrintOperation* operation, gpointer data) noexcept 
     const std::unique_ptr<PrintRun> run(static_cast<PrintRun*>(data));
     g_signal_handlers_disconnect_by_data(operation, data);
     if (!run->forwarding) return;
+    // Gone with the backend, and with it every spool file.
+    const std::shared_ptr<PrintSpool> spool = run->forwarding->spool.lock();
+    if (!spool) return;
     if (run->failed) {
-        g_unlink(run->forwarding->spool_path.c_str());
+        spool->discard(run->forwarding->spool_file);
         return;
     }
-    send_to_printer(*run->forwarding);
+    send_to_printer(*run->forwarding, *spool);
 }
 
 std::string job_title(WebKitWebView* view) {
@@ -133,19 +118,22 @@ std::string job_title(WebKitWebView* view) {
 
 }  // namespace
 
-void print_page(WebKitWebView* view, GtkPrinter* printer, GtkPrintSettings* settings, GtkPageSetup* setup) {
+void print_page(WebKitWebView* view, GtkPrinter* printer, GtkPrintSettings* settings, GtkPageSetup* setup,
+                std::weak_ptr<PrintSpool> spool) {
     auto run = std::make_unique<PrintRun>();
     const GObjectPtr<GtkPrintSettings> page_settings(gtk_print_settings_copy(settings));
     if (writes_files(printer)) {
         gtk_print_settings_set_printer(page_settings.get(), gtk_printer_get_name(printer));
     } else {
+        const std::shared_ptr<PrintSpool> files = spool.lock();
+        if (!files) return;
         const auto file_printer = file_printer_name();
         if (!file_printer) return;
-        auto spool_path = make_spool_file();
-        if (!spool_path) return;
-        const GText spool_uri(g_filename_to_uri(spool_path->c_str(), nullptr, nullptr));
+        auto spool_file = files->make();
+        if (!spool_file) return;
+        const GText spool_uri(g_filename_to_uri(spool_file->pages().c_str(), nullptr, nullptr));
         if (spool_uri == nullptr) {
-            g_unlink(spool_path->c_str());
+            files->discard(*spool_file);
             return;
         }
         gtk_print_settings_set_printer(page_settings.get(), file_printer->c_str());
@@ -157,7 +145,7 @@ void print_page(WebKitWebView* view, GtkPrinter* printer, GtkPrintSettings* sett
         run->forwarding = Forwarding{GObjectPtr<GtkPrinter>(GTK_PRINTER(g_object_ref(printer))),
                                      std::move(printer_settings),
                                      GObjectPtr<GtkPageSetup>(GTK_PAGE_SETUP(g_object_ref(setup))),
-                                     std::move(*spool_path), job_title(view)};
+                                     std::move(spool), std::move(*spool_file), job_title(view)};
     }
 
     // A fresh operation is asynchronous: WebKit ends the page's printing

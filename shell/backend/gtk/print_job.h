@@ -4,6 +4,10 @@
 #include <gtk/gtkunixprint.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
+
+#include "shell/backend/gtk/print_spool.h"
+
 namespace velmo::shell::gtk {
 
 // Prints the page a web view shows on `printer`, with the settings and page
@@ -11,7 +15,10 @@ namespace velmo::shell::gtk {
 // printer. WebKit writes the pages through a print operation of our own,
 // which ends the page's printing when the pages are written, so the page
 // renders and runs on. A printer that is not a file gets the written pages
-// afterwards through a print job of its own. The arguments are not kept.
-void print_page(WebKitWebView* view, GtkPrinter* printer, GtkPrintSettings* settings, GtkPageSetup* setup);
+// afterwards through a print job of its own, from a file of `spool`; once
+// the spool is gone (with the backend), a print still being written is not
+// sent. The other arguments are not kept.
+void print_page(WebKitWebView* view, GtkPrinter* printer, GtkPrintSettings* settings, GtkPageSetup* setup,
+                std::weak_ptr<PrintSpool> spool);
 
 }  // namespace velmo::shell::gtk

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <utility>
+
 #include "shell/backend/gtk/navigation_policy.h"
 #include "shell/backend/gtk/page_dialogs.h"
 
@@ -43,7 +45,8 @@ GdkRGBA background(const context::WindowDefinition& definition) {
 
 }  // namespace
 
-WebViewParts make_web_view(const WindowRequest& request, WebKitWebContext* context) {
+WebViewParts make_web_view(const WindowRequest& request, WebKitWebContext* context,
+                           std::weak_ptr<PrintSpool> spool) {
     const context::WindowDefinition& definition = request.definition;
     WebViewParts parts;
     parts.content = content_with_scripts(request.page_scripts);
@@ -56,7 +59,7 @@ WebViewParts make_web_view(const WindowRequest& request, WebKitWebContext* conte
     }
     if (!definition.dragDropEnabled) gtk_drag_dest_unset(GTK_WIDGET(parts.view));
     keep_unshowable_links_out(parts.view);
-    keep_print_dialogs_closable(parts.view);
+    keep_print_dialogs_closable(parts.view, std::move(spool));
     return parts;
 }
 
