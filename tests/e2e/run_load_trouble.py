@@ -16,13 +16,12 @@ no_answer:       the server takes the connection and never answers.
 full_backlog:    the server's listen queue is full: the connection is never
                  taken.
 The last two end on the program's own page within its time limit.
-Each case runs in a network namespace of its own, so that it waits side by
+Each case runs in a network namespace of its own (program_case.py), so that it waits side by
 side with the others (skipped, status 77, where none can be made).
 Exits with 0 when the case holds; otherwise says what went wrong."""
 
 import json
 import pathlib
-import subprocess
 import sys
 import time
 
@@ -30,11 +29,10 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
 from load_trouble_server import (FILE_BODY, UNSHOWABLE_TYPE, FullBacklog, SilentServer,  # noqa: E402
                                  UnshowableServer)
-from own_network import in_own_network, rerun_in_own_network, why_no_own_network  # noqa: E402
-from own_page_driver import copy_window_text, press_try_again, wait_for_error_page  # noqa: E402
+from own_page_driver import press_try_again, wait_for_error_page  # noqa: E402
+from program_case import expect, own_network_status, run_course  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 
-SKIPPED = 77
 HEADING = "Velmo could not reach the application"
 # The program's limit for a document's answer, and what may pass besides:
 # the program's start and the page's load on a busy machine.
@@ -42,17 +40,7 @@ ANSWER_LIMIT_S = 30
 MARGIN_S = 30
 NO_ANSWER = "It did not answer in time."
 GIVEN_UP = "The connection to it was given up before it answered."
-CLOSE_WAIT_S = 10
 USER_FILE = b"the user's own data.bin"
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def expect_own_page(text, address, reasons):
@@ -146,25 +134,14 @@ def run_without_answer(args, desktop, reasons):
     return window
 
 
-def close_and_wait(args, desktop, program, window):
-    desktop.run(args.close_window, window)
-    try:
-        return program.wait(timeout=CLOSE_WAIT_S)
-    except subprocess.TimeoutExpired:
-        return None
-
-
 def main():
     parser = session_arguments()
     parser.add_argument("--read-selection", required=True)
     parser.add_argument("case", choices=("unshowable", "unshowable_link", "no_answer", "full_backlog"))
     args = parser.parse_args()
-    if not in_own_network():
-        reason = why_no_own_network()
-        if reason is not None:
-            print(f"skipped: {reason}")
-            return SKIPPED
-        return rerun_in_own_network(__file__, with_route=True)
+    status = own_network_status(__file__)
+    if status is not None:
+        return status
     out = pathlib.Path(args.out) / args.case
     out.mkdir(parents=True, exist_ok=True)
     args.out = str(out)
@@ -183,25 +160,10 @@ def main():
     }
     make_server, course = cases[args.case]
 
-    with Desktop() as desktop, make_server() as server, open(stderr_path, "wb") as stderr:
+    with Desktop() as desktop, make_server() as server:
         if args.case == "unshowable_link":
             prepare_download_folder(desktop)
-        program = subprocess.Popen([args.velmo], env=desktop.env(), stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=stderr)
-        try:
-            window = course(args, desktop, server, stderr_path)
-            code = close_and_wait(args, desktop, program, window)
-            expect(code == 0, f"closing the window did not end the program with 0 (status {code})")
-        except Failure as failure:
-            print(f"FAILED {args.case}: {failure}", file=sys.stderr)
-            print(stderr_path.read_text(errors="replace")[-3000:], file=sys.stderr)
-            return 1
-        finally:
-            if program.poll() is None:
-                program.kill()
-                program.wait()
-    return 0
-
+        return run_course(args, desktop, server, stderr_path, course)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -580,12 +580,7 @@ def run_print_while_drawing(args, desktop, server, program, out, case, printer):
             expect(printer.job_record() is None, "the empty pages were sent to the printer")
             return window
         if case == "print_drawing_sigterm":
-            program.send_signal(signal.SIGTERM)
-            try:
-                code = program.wait(timeout=CLOSE_WAIT_S)
-            except subprocess.TimeoutExpired:
-                code = None
-            expect(code == -signal.SIGTERM, f"SIGTERM did not end the program as the signal does (status {code})")
+            end_by_signal(program, case)
         else:
             code, _ = close_and_wait(args, desktop, program, window)
             expect(code == 0, f"one close request did not end the program in {CLOSE_WAIT_S} s (status {code})")

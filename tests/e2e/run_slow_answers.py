@@ -21,34 +21,22 @@ Exits with 0 when the case holds; otherwise says what went wrong."""
 
 import json
 import pathlib
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
-from own_network import in_own_network, rerun_in_own_network, why_no_own_network  # noqa: E402
+from program_case import expect, own_network_status, run_course  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 from slow_answer_server import (EXPORT_BODY, EXPORT_NAME, PASSWORD, SLOW_ANSWER_S, UPLOAD_BYTES,  # noqa: E402
                                 USER, SlowAnswerServer)
 
-SKIPPED = 77
 ANSWER_LIMIT_S = 30
 # When the user signs in: well after the limit has passed.
 SIGN_IN_AFTER_S = 35
 # What may pass besides the server's own time: the program's start and the
 # page's load on a busy machine.
 MARGIN_S = 40
-CLOSE_WAIT_S = 10
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def reports_of(server):
@@ -105,11 +93,18 @@ def run_sign_in(args, desktop, server, stderr_path):
     return window
 
 
-def run_form(args, desktop, server, stderr_path):
+def answer_to_click(args, desktop, server):
+    """Clicks through the application's page once it has loaded; the
+    window, and the report of the server's answer once it is shown."""
     window = loaded_window(desktop, server)
     click_through(desktop, window)
     answer = wait_for_report(server, "answer_shown", SLOW_ANSWER_S + MARGIN_S)
-    desktop.screenshot(pathlib.Path(args.out) / "form.png")
+    desktop.screenshot(pathlib.Path(args.out) / f"{args.case}.png")
+    return window, answer
+
+
+def run_form(args, desktop, server, stderr_path):
+    window, answer = answer_to_click(args, desktop, server)
     expect(server.uploads, "the form's upload never reached the server")
     upload = server.uploads[0]
     print(json.dumps({"upload": upload}))
@@ -122,10 +117,7 @@ def run_form(args, desktop, server, stderr_path):
 
 
 def run_page(args, desktop, server, stderr_path):
-    window = loaded_window(desktop, server)
-    click_through(desktop, window)
-    answer = wait_for_report(server, "answer_shown", SLOW_ANSWER_S + MARGIN_S)
-    desktop.screenshot(pathlib.Path(args.out) / "page.png")
+    window, answer = answer_to_click(args, desktop, server)
     expect(answer is not None, f"the slow page was not shown; reports: {reports_of(server)}")
     expect(answer["href"] == server.address("/slow/page/"), f"the answer was shown at {answer['href']}")
     return window
@@ -155,14 +147,6 @@ def run_attachment(args, desktop, server, stderr_path):
     return window
 
 
-def close_and_wait(args, desktop, program, window):
-    desktop.run(args.close_window, window)
-    try:
-        return program.wait(timeout=CLOSE_WAIT_S)
-    except subprocess.TimeoutExpired:
-        return None
-
-
 CASES = {"sign_in": run_sign_in, "form": run_form, "page": run_page, "attachment": run_attachment}
 
 
@@ -170,38 +154,18 @@ def main():
     parser = session_arguments()
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
-    if not in_own_network():
-        reason = why_no_own_network()
-        if reason is not None:
-            print(f"skipped: {reason}")
-            return SKIPPED
-        return rerun_in_own_network(__file__, with_route=True)
+    status = own_network_status(__file__)
+    if status is not None:
+        return status
     out = pathlib.Path(args.out) / args.case
     out.mkdir(parents=True, exist_ok=True)
     args.out = str(out)
     stderr_path = out / "velmo.stderr"
 
-    with Desktop() as desktop, SlowAnswerServer(args.port, args.case) as server, \
-            open(stderr_path, "wb") as stderr:
+    with Desktop() as desktop, SlowAnswerServer(args.port, args.case) as server:
         (desktop.root / "config" / "user-dirs.dirs").write_text('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
         (desktop.root / "home" / "Downloads").mkdir()
-        program = subprocess.Popen([args.velmo], env=desktop.env(), stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=stderr)
-        try:
-            window = CASES[args.case](args, desktop, server, stderr_path)
-            code = close_and_wait(args, desktop, program, window)
-            expect(code == 0, f"closing the window did not end the program with 0 (status {code})")
-        except Failure as failure:
-            print(f"FAILED {args.case}: {failure}", file=sys.stderr)
-            print(stderr_path.read_text(errors="replace")[-3000:], file=sys.stderr)
-            return 1
-        finally:
-            if program.poll() is None:
-                program.kill()
-                program.wait()
-        desktop.require_display_opened(stderr_path.read_text(errors="replace"))
-    return 0
-
+        return run_course(args, desktop, server, stderr_path, CASES[args.case])
 
 if __name__ == "__main__":
     sys.exit(main())
