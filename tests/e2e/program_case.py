@@ -2,6 +2,7 @@
 failures they report, the run of the program through a case's course, and
 the start in a network namespace of the case's own."""
 
+import pathlib
 import subprocess
 import sys
 
@@ -32,6 +33,15 @@ def own_network_status(script):
         print(f"skipped: {reason}")
         return SKIPPED
     return rerun_in_own_network(script, with_route=True)
+
+
+def case_folder(args):
+    """Makes the case's own folder under --out, which args.out then names;
+    returns where the program's standard error goes."""
+    out = pathlib.Path(args.out) / args.case
+    out.mkdir(parents=True, exist_ok=True)
+    args.out = str(out)
+    return out / "velmo.stderr"
 
 
 def run_course(args, desktop, server, stderr_path, course):

@@ -30,7 +30,7 @@ from desktop import Desktop  # noqa: E402
 from load_trouble_server import (FILE_BODY, UNSHOWABLE_TYPE, FullBacklog, SilentServer,  # noqa: E402
                                  UnshowableServer)
 from own_page_driver import press_try_again, wait_for_error_page  # noqa: E402
-from program_case import expect, own_network_status, run_course  # noqa: E402
+from program_case import case_folder, expect, own_network_status, run_course  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 
 HEADING = "Velmo could not reach the application"
@@ -142,10 +142,7 @@ def main():
     status = own_network_status(__file__)
     if status is not None:
         return status
-    out = pathlib.Path(args.out) / args.case
-    out.mkdir(parents=True, exist_ok=True)
-    args.out = str(out)
-    stderr_path = out / "velmo.stderr"
+    stderr_path = case_folder(args)
     # Each case: its server, up before the program starts, and its course.
     cases = {
         "unshowable": (lambda: UnshowableServer(args.port, "unshowable"), run_unshowable),

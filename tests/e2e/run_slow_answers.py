@@ -26,7 +26,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
-from program_case import expect, own_network_status, run_course  # noqa: E402
+from program_case import case_folder, expect, own_network_status, run_course  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 from slow_answer_server import (EXPORT_BODY, EXPORT_NAME, PASSWORD, SLOW_ANSWER_S, UPLOAD_BYTES,  # noqa: E402
                                 USER, SlowAnswerServer)
@@ -157,15 +157,13 @@ def main():
     status = own_network_status(__file__)
     if status is not None:
         return status
-    out = pathlib.Path(args.out) / args.case
-    out.mkdir(parents=True, exist_ok=True)
-    args.out = str(out)
-    stderr_path = out / "velmo.stderr"
+    stderr_path = case_folder(args)
 
     with Desktop() as desktop, SlowAnswerServer(args.port, args.case) as server:
         (desktop.root / "config" / "user-dirs.dirs").write_text('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
         (desktop.root / "home" / "Downloads").mkdir()
         return run_course(args, desktop, server, stderr_path, CASES[args.case])
+
 
 if __name__ == "__main__":
     sys.exit(main())
