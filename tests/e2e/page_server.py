@@ -75,6 +75,10 @@ class ReportingHandler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def send_page_file(self, name):
+        """Answers with a file of the page folder, its type by its ending."""
+        self.send_body((PAGE_DIR / name).read_bytes(), CONTENT_TYPES[pathlib.Path(name).suffix])
+
     def do_POST(self):
         if self.path != "/report":
             self.send_error(404)
@@ -104,7 +108,7 @@ def _make_handler(pages, reports, requests, other_origin):
             if name is None:
                 self.send_error(404)
                 return
-            self.send_body((PAGE_DIR / name).read_bytes(), CONTENT_TYPES[pathlib.Path(name).suffix])
+            self.send_page_file(name)
 
     Handler.reports = reports
     Handler.requests = requests

@@ -1,12 +1,14 @@
 """What the end-to-end runners of one case against one server share: the
-failures they report, the run of the program through a case's course, and
-the start in a network namespace of the case's own."""
+failures they report, the waits for the page's reports and window, the run
+of the program through a case's course, and the start in a network
+namespace of the case's own."""
 
 import pathlib
 import subprocess
 import sys
 
 from own_network import in_own_network, rerun_in_own_network, why_no_own_network
+from run_session import WINDOW_TITLE, find_window
 
 SKIPPED = 77
 CLOSE_WAIT_S = 10
@@ -19,6 +21,23 @@ class Failure(Exception):
 def expect(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def wait_for_report(server, kind, timeout):
+    """The first report of `kind` the page sent its server, waiting up to
+    `timeout` seconds; None if none came."""
+    item = server.reports.wait_for(lambda report: report.get("kind") == kind, timeout)
+    return None if item is None else item["report"]
+
+
+def loaded_window(desktop, server, timeout=60):
+    """The program's window, once its page has said it loaded."""
+    loaded = wait_for_report(server, "loaded", timeout)
+    expect(loaded is not None,
+           f"the page did not load; its reports: {[item['report'] for item in server.reports.all()]}")
+    window = find_window(desktop, WINDOW_TITLE, 10)
+    expect(window is not None, "no window")
+    return window
 
 
 def own_network_status(script):

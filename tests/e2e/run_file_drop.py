@@ -13,6 +13,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
 from page_server import PageServer  # noqa: E402
+from program_case import Failure, expect, wait_for_report  # noqa: E402
 from run_dialog import Lines  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, geometry, session_arguments  # noqa: E402
 
@@ -20,20 +21,6 @@ from run_session import WINDOW_TITLE, find_window, geometry, session_arguments  
 # it is shown: the request is the sign that the window went to the file.
 SHOWN_MARK = "/app/dropped-file-shown"
 STEPS = 12
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_for_report(server, kind, timeout):
-    item = server.reports.wait_for(lambda report: report.get("kind") == kind, timeout)
-    return None if item is None else item["report"]
 
 
 def pointer(desktop, *steps):

@@ -29,12 +29,12 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
 from own_network import in_own_network, rerun_in_own_network, why_no_own_network  # noqa: E402
-from own_page_driver import copy_window_text, press_try_again, wait_for_error_page  # noqa: E402
+from own_page_driver import press_try_again, wait_for_error_page  # noqa: E402
 from page_server import PageServer, Reports  # noqa: E402
+from processes import web_processes  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 
 ALLOWED_RELOADS = 3  # the program's limit within a minute
-WEB_PROCESS_NAME = "WebKitWebProces"  # the kernel keeps 15 characters
 SKIPPED = 77
 
 
@@ -50,30 +50,6 @@ def wait_for_ready(reports, count, program, timeout):
             return True
         time.sleep(0.1)
     return len(ready_reports(reports)) >= count
-
-
-def web_processes(root_pid):
-    """The WebKit web processes among the descendants of root_pid."""
-    parents, names = {}, {}
-    for entry in pathlib.Path("/proc").iterdir():
-        if not entry.name.isdigit():
-            continue
-        try:
-            stat = (entry / "stat").read_text()
-        except OSError:
-            continue
-        # pid (comm) state ppid ...: comm may hold spaces and parentheses.
-        name = stat[stat.index("(") + 1:stat.rindex(")")]
-        parents[int(entry.name)] = int(stat[stat.rindex(")") + 2:].split()[1])
-        names[int(entry.name)] = name
-    found = []
-    for pid in parents:
-        ancestor = parents.get(pid)
-        while ancestor not in (None, 0, 1, root_pid):
-            ancestor = parents.get(ancestor)
-        if ancestor == root_pid and names[pid].startswith(WEB_PROCESS_NAME):
-            found.append(pid)
-    return found
 
 
 def kill_web_processes(root_pid):

@@ -21,7 +21,8 @@ from desktop import Desktop  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 from safety_server import Attachment, SafetyServer  # noqa: E402
 from print_server import PRINTER, PrintServer, Unavailable  # noqa: E402
-from run_page_trouble import web_processes  # noqa: E402
+from program_case import Failure, expect, loaded_window, wait_for_report  # noqa: E402
+from processes import NETWORK_PROCESS_NAME, live_group_members, processes, web_processes  # noqa: E402
 from silent_server import SilentServer  # noqa: E402
 from unread_pipe import full_pipe  # noqa: E402
 
@@ -57,15 +58,6 @@ USER_FILES = {
 }
 
 
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
 def find_windows(desktop, pid):
     return desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(pid)).stdout.split()
 
@@ -79,19 +71,6 @@ def wait_for_windows(desktop, pid, count, timeout):
             return windows
         time.sleep(0.1)
     return find_windows(desktop, pid)
-
-
-def wait_for_report(server, kind, timeout):
-    item = server.reports.wait_for(lambda report: report.get("kind") == kind, timeout)
-    return None if item is None else item["report"]
-
-
-def loaded_window(desktop, server):
-    """The program's window, once its page has said it loaded."""
-    expect(wait_for_report(server, "loaded", 40) is not None, "the page did not load")
-    window = find_window(desktop, WINDOW_TITLE, 10)
-    expect(window is not None, "no window")
-    return window
 
 
 def close_and_wait(args, desktop, program, window):
@@ -144,7 +123,7 @@ def run_downloads(args, desktop, server, program, out, case, folder, before):
     stderr = ""
     while time.monotonic() < deadline:
         if lines_read:
-            stderr = (out / "velmo.stderr").read_text(errors="replace")
+            stderr = read_stderr(out)
         done = stderr.count("saved a download as") + stderr.count("a download failed")
         if (done >= len(ATTACHMENTS) or not lines_read) and sorted(new_files(folder).values()) == expected:
             break
@@ -181,7 +160,7 @@ def download_lines(stderr):
 def wait_for_stderr(out, predicate, timeout):
     deadline = time.monotonic() + timeout
     while True:
-        stderr = (out / "velmo.stderr").read_text(errors="replace")
+        stderr = read_stderr(out)
         if predicate(stderr) or time.monotonic() > deadline:
             return stderr
         time.sleep(0.2)
@@ -236,32 +215,11 @@ def wait_for_download_file(folder, timeout):
     return new_files(folder)
 
 
-def processes():
-    """Each process's name, state, parent and process group, from /proc."""
-    found = {}
-    for entry in pathlib.Path("/proc").iterdir():
-        if not entry.name.isdigit():
-            continue
-        try:
-            # The name in parentheses may hold spaces: the fields after it.
-            name, rest = (entry / "stat").read_text().split("(", 1)[1].rsplit(")", 1)
-        except (OSError, ValueError, IndexError):
-            continue
-        fields = rest.split()
-        found[int(entry.name)] = {"name": name, "state": fields[0], "ppid": int(fields[1]), "pgid": int(fields[2])}
-    return found
-
-
-def live_group_members(pgid):
-    """The processes of group `pgid` that have not ended (zombies have)."""
-    return [pid for pid, info in processes().items() if info["pgid"] == pgid and info["state"] != "Z"]
-
-
 def end_network_process(program):
     """Kills the web view's network process while the program runs on, and
     waits until the program has taken note of its end (reaped it)."""
     found = [pid for pid, info in processes().items()
-             if info["ppid"] == program.pid and info["name"].startswith("WebKitNetworkPr")]
+             if info["ppid"] == program.pid and info["name"].startswith(NETWORK_PROCESS_NAME)]
     expect(len(found) == 1, f"not one network process: {found}")
     os.kill(found[0], signal.SIGKILL)
     deadline = time.monotonic() + CLOSE_WAIT_S
@@ -311,7 +269,7 @@ def run_held_download(args, desktop, server, program, out, case, folder, before)
     else:
         code, _ = close_and_wait(args, desktop, program, window)
         expect(code == 0, f"one close request did not end the program in {CLOSE_WAIT_S} s (status {code})")
-    stderr = (out / "velmo.stderr").read_text(errors="replace")
+    stderr = read_stderr(out)
     lines = download_lines(stderr)
     expect(len(lines) == 1, f"not one line for the download: {stderr!r}")
     kept_nothing = f"nothing of it is kept: {folder / 'broken (1).bin'}"
@@ -717,7 +675,7 @@ def run_case(args, out, server, desktop, silent, kind, printer=None):
     except Failure as failure:
         print(f"FAILED {args.case}: {failure}", file=sys.stderr)
         if read_end is None:
-            print((out / "velmo.stderr").read_text(errors="replace")[-3000:], file=sys.stderr)
+            print(read_stderr(out)[-3000:], file=sys.stderr)
         return 1
     finally:
         if program.poll() is None:

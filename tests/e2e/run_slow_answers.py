@@ -26,7 +26,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
-from program_case import case_folder, expect, own_network_status, run_course  # noqa: E402
+from program_case import case_folder, expect, loaded_window, own_network_status, run_course, wait_for_report  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 from slow_answer_server import (EXPORT_BODY, EXPORT_NAME, PASSWORD, SLOW_ANSWER_S, UPLOAD_BYTES,  # noqa: E402
                                 USER, SlowAnswerServer)
@@ -41,19 +41,6 @@ MARGIN_S = 40
 
 def reports_of(server):
     return [item["report"] for item in server.reports.all()]
-
-
-def wait_for_report(server, kind, timeout):
-    found = server.reports.wait_for(lambda report: report.get("kind") == kind, timeout)
-    return None if found is None else found["report"]
-
-
-def loaded_window(desktop, server):
-    loaded = wait_for_report(server, "loaded", 60)
-    expect(loaded is not None, f"the application's page did not load; reports: {reports_of(server)}")
-    window = find_window(desktop, WINDOW_TITLE, 10)
-    expect(window is not None, "no window")
-    return window
 
 
 def click_through(desktop, window):

@@ -52,7 +52,7 @@ def _make_handler(server):
                 page = page.replace("<html>", f"<html data-kind=\"{server.kind}\">", 1)
                 self.send_body(page.encode(), "text/html; charset=utf-8")
             elif path == "/app/common.js":
-                self.send_body((PAGE_DIR / "common.js").read_bytes(), "text/javascript; charset=utf-8")
+                self.send_page_file("common.js")
             elif path == "/attachments":
                 names = [str(index) for index in range(len(server.attachments))]
                 self.send_body(json.dumps(names).encode(), "application/json")

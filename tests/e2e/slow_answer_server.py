@@ -36,10 +36,10 @@ def _make_handler(server):
             if path == "/app/":
                 self._frontend()
             elif path == "/app/common.js":
-                self.send_body((PAGE_DIR / "common.js").read_bytes(), "text/javascript; charset=utf-8")
+                self.send_page_file("common.js")
             elif path == "/slow/page/":
                 time.sleep(SLOW_ANSWER_S)
-                self.send_body((PAGE_DIR / "slow_answer.html").read_bytes(), "text/html; charset=utf-8")
+                self.send_page_file("slow_answer.html")
             elif path == f"/slow/{EXPORT_NAME}":
                 time.sleep(SLOW_ANSWER_S)
                 self.send_response(200)
@@ -90,7 +90,7 @@ def _make_handler(server):
             server.uploads.append({"announced": announced, "received": received,
                                    "seconds": round(time.monotonic() - started, 1)})
             if received == announced:
-                self.send_body((PAGE_DIR / "slow_answer.html").read_bytes(), "text/html; charset=utf-8")
+                self.send_page_file("slow_answer.html")
 
     return Handler
 

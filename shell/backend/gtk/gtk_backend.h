@@ -64,13 +64,10 @@ private:
     // with the web views, which hold it weakly: a print that ends after the
     // backend sends nothing.
     std::shared_ptr<PrintSpool> print_spool_;
-    // SIGTERM ends the downloads under way, each with its line, and removes
-    // the spool files still being written, before the process ends as the
-    // signal would have ended it.
-    platform::TerminationWatch termination_{[this] {
-        downloads_.end_all();
-        print_spool_->remove_all();
-    }};
+    // SIGTERM ends the run as the end of the event loop does (downloads under
+    // way with their lines, spool files still being written), before the
+    // process ends as the signal would have ended it.
+    platform::TerminationWatch termination_{[this] { end_of_run(); }};
     std::map<WindowId, std::unique_ptr<GtkWindowRecord>> windows_;
     WindowId next_id_ = 1;
     bool quit_taken_ = false;

@@ -63,32 +63,28 @@ void LoadTimeLimit::navigation_decided(const char* address) {
 }
 
 void LoadTimeLimit::load_changed(WebKitLoadEvent event) {
+    // The timer runs exactly while the limit holds for the load under way.
+    const bool limited = timer_ != 0;
     stop();
     switch (event) {
     case WEBKIT_LOAD_STARTED:
         // Asked before the new document commits: what is on screen now.
-        limited_ = !application_shown_();
-        if (limited_) start();
+        if (!application_shown_()) start();
         break;
     case WEBKIT_LOAD_REDIRECTED:
-        if (limited_) start();
+        if (limited) start();
         break;
     case WEBKIT_LOAD_COMMITTED:
     case WEBKIT_LOAD_FINISHED:
-        limited_ = false;
         break;
     }
     requested_.clear();
 }
 
-void LoadTimeLimit::answered() {
-    stop();
-    limited_ = false;
-}
+void LoadTimeLimit::answered() { stop(); }
 
 void LoadTimeLimit::expire() {
     timer_ = 0;  // the source ends with this call
-    limited_ = false;
     expired_(address_);
 }
 

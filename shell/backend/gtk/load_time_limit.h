@@ -49,13 +49,12 @@ private:
     std::chrono::seconds limit_;
     std::function<bool()> application_shown_;
     std::function<void(const std::string&)> expired_;
-    // Whether the load under way is one the limit applies to.
-    bool limited_ = false;
     // The address of the last navigation let through, until its load
     // starts or is redirected.
     std::string requested_;
     // The address the limited load waits for.
     std::string address_;
+    // Running while the limit holds for the load under way.
     guint timer_ = 0;
 };
 
