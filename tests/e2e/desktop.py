@@ -8,25 +8,24 @@ import shutil
 import subprocess
 import tempfile
 
+from display_number import DisplayNumber
+
 SCREEN = "1920x1080x24"
 START_TIMEOUT_S = 20
 DISPLAY_REFUSED = "cannot open the display"
 
-# A server in a network namespace of its own takes display numbers already
-# used outside it, and servers sharing a number share files: the socket in
-# /tmp/.X11-unix and the keymap Xvfb compiles to /var/lib/xkb/server-N.xkm.
-# Xvfb resets whenever its last client leaves, compiles its keymap again and
-# checks its socket file; with the other server's keymap file in the way it
-# exits ("Failed to compile keymap"), with its socket file gone it recreates
-# it and stops serving the next client. So: no reset (one server lives for
-# one session), and only the abstract socket, which belongs to the server's
-# network namespace and goes with the process.
+# Servers sharing a display number share files: the socket in /tmp/.X11-unix
+# and the keymap compiled at each start and reset (display_number.py). So each
+# server has a number of its own, never resets (one server lives for one
+# session), and listens only on the abstract socket, which belongs to the
+# server's network namespace and goes with the process.
 XVFB_OPTIONS = ("-nolisten", "tcp", "-nolisten", "unix", "-noreset")
 
 
 class Desktop:
     def __init__(self):
         self._xvfb = None
+        self._number = None
         self._log = None
         self.display = None
         self.root = None
@@ -46,10 +45,12 @@ class Desktop:
         self._log = self.root / "xvfb.log"
         read_end, write_end = os.pipe()
         with os.fdopen(read_end) as reader, open(self._log, "wb") as log:
-            # -displayfd lets the server pick a free display number and tell us.
+            # The server writes its number to -displayfd once it takes clients.
+            self._number = DisplayNumber()
             try:
                 self._xvfb = subprocess.Popen(
-                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, *XVFB_OPTIONS],
+                    ["Xvfb", f":{self._number.number}", "-displayfd", str(write_end),
+                     "-screen", "0", SCREEN, *XVFB_OPTIONS],
                     pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log)
             finally:
                 os.close(write_end)
@@ -89,6 +90,9 @@ class Desktop:
                 self._xvfb.kill()
                 self._xvfb.wait()
             self._xvfb = None
+        if self._number is not None:
+            self._number.close()
+            self._number = None
         if self.root is not None:
             shutil.rmtree(self.root, ignore_errors=True)
             self.root = None
