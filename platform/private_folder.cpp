@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/os_error.h"
+#include "platform/unique_fd.h"
 
 namespace velmo::platform {
 namespace {
@@ -17,21 +18,6 @@ constexpr mode_t kOthers = S_IRWXG | S_IRWXO;
 std::string failure(const std::filesystem::path& folder, int errno_value) {
     return folder.string() + ": " + describe_os_error(os_error(errno_value));
 }
-
-// Closes the descriptor when the scope ends.
-class Descriptor {
-public:
-    explicit Descriptor(int value) noexcept : value_(value) {}
-    ~Descriptor() {
-        if (value_ >= 0) close(value_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const noexcept { return value_; }
-
-private:
-    int value_;
-};
 
 }  // namespace
 
@@ -45,8 +31,8 @@ std::optional<std::string> make_private_folder(const std::filesystem::path& fold
     if (!created && errno != EEXIST) return failure(folder, errno);
 
     // Through a descriptor, so that the folder checked is the folder changed.
-    const Descriptor opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (opened.get() < 0) return failure(folder, errno);
+    const UniqueFd opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!opened) return failure(folder, errno);
     struct stat status {};
     if (fstat(opened.get(), &status) != 0) return failure(folder, errno);
     const mode_t permissions = status.st_mode & 07777;

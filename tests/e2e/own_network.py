@@ -24,15 +24,22 @@ def why_no_own_network():
     return None
 
 
-def rerun_in_own_network(script, with_route):
-    """Runs `script` with this process's arguments in a new user and network
-    namespace; returns its status. Without `with_route` only loopback is up
-    and there is no route out, which GIO's network monitor reads as no
-    network; with it, a default route through loopback makes the network
-    count as up."""
+def own_network_command(script, args, with_route):
+    """The command that runs `script` with `args` in a new user and network
+    namespace, and the environment that tells it so. Without `with_route`
+    only loopback is up and there is no route out, which GIO's network
+    monitor reads as no network; with it, a default route through loopback
+    makes the network count as up."""
     setup = "ip link set lo up"
     if with_route:
         setup += " && ip route add default dev lo"
     command = f'{setup} && exec "{sys.executable}" "$@"'
-    return subprocess.run(["unshare", "-rn", "sh", "-c", command, "sh", str(script), *sys.argv[1:]],
-                          env={**os.environ, OWN_NETWORK_MARK: "1"}, check=False).returncode
+    return (["unshare", "-rn", "sh", "-c", command, "sh", str(script), *args],
+            {**os.environ, OWN_NETWORK_MARK: "1"})
+
+
+def rerun_in_own_network(script, with_route):
+    """Runs `script` with this process's arguments in a network of its own
+    (own_network_command); returns its status."""
+    command, env = own_network_command(script, sys.argv[1:], with_route)
+    return subprocess.run(command, env=env, check=False).returncode

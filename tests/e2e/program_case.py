@@ -6,6 +6,7 @@ namespace of the case's own."""
 import pathlib
 import subprocess
 import sys
+import time
 
 from own_network import in_own_network, rerun_in_own_network, why_no_own_network
 from run_session import WINDOW_TITLE, find_window
@@ -28,6 +29,17 @@ def wait_for_report(server, kind, timeout):
     `timeout` seconds; None if none came."""
     item = server.reports.wait_for(lambda report: report.get("kind") == kind, timeout)
     return None if item is None else item["report"]
+
+
+def wait_for_stderr(stderr_path, predicate, timeout):
+    """The program's standard error so far, once `predicate` holds for it or
+    `timeout` seconds have passed."""
+    deadline = time.monotonic() + timeout
+    while True:
+        stderr = stderr_path.read_text(errors="replace")
+        if predicate(stderr) or time.monotonic() > deadline:
+            return stderr
+        time.sleep(0.2)
 
 
 def loaded_window(desktop, server, timeout=60):

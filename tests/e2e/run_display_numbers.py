@@ -10,7 +10,7 @@ import subprocess
 import sys
 
 from desktop import Desktop
-from own_network import why_no_own_network
+from own_network import own_network_command, why_no_own_network
 
 SKIPPED = 77
 HOLDERS = 2
@@ -26,9 +26,9 @@ def hold():
 
 
 def start_holder():
-    command = f'ip link set lo up && exec "{sys.executable}" "{__file__}" --hold'
-    return subprocess.Popen(["unshare", "-rn", "sh", "-c", command], stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    command, env = own_network_command(__file__, ["--hold"], with_route=False)
+    return subprocess.Popen(command, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
 
 
 def main():

@@ -162,5 +162,6 @@ def main():
             prepare_download_folder(desktop)
         return run_course(args, desktop, server, stderr_path, course)
 
+
 if __name__ == "__main__":
     sys.exit(main())

@@ -21,7 +21,7 @@ from desktop import Desktop  # noqa: E402
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 from safety_server import Attachment, SafetyServer  # noqa: E402
 from print_server import PRINTER, PrintServer, Unavailable  # noqa: E402
-from program_case import Failure, expect, loaded_window, wait_for_report  # noqa: E402
+from program_case import Failure, expect, loaded_window, wait_for_report, wait_for_stderr  # noqa: E402
 from processes import NETWORK_PROCESS_NAME, live_group_members, processes, web_processes  # noqa: E402
 from silent_server import SilentServer  # noqa: E402
 from unread_pipe import full_pipe  # noqa: E402
@@ -157,15 +157,6 @@ def download_lines(stderr):
     return [line for line in stderr.splitlines() if "saved a download" in line or " a download " in line]
 
 
-def wait_for_stderr(out, predicate, timeout):
-    deadline = time.monotonic() + timeout
-    while True:
-        stderr = read_stderr(out)
-        if predicate(stderr) or time.monotonic() > deadline:
-            return stderr
-        time.sleep(0.2)
-
-
 def start_link_download(desktop, server, program, case):
     """Clicks the page's link, or chooses "Download Linked File" in its
     context menu; returns the window."""
@@ -185,7 +176,7 @@ def run_cut_download(args, desktop, server, program, out, case, folder, before):
     bytes, or fails before any answer, fails: its one line says so and no
     file of it is left."""
     window = start_link_download(desktop, server, program, case)
-    stderr = wait_for_stderr(out, download_lines, 30)
+    stderr = wait_for_stderr(out / "velmo.stderr", download_lines, 30)
     desktop.screenshot(out / "download.png")
     lines = download_lines(stderr)
     expect(len(lines) == 1, f"not one line for the download: {stderr!r}")
@@ -531,7 +522,7 @@ def run_print_while_drawing(args, desktop, server, program, out, case, printer):
         if case == "print_drawing_crash":
             for pid in drawing:
                 os.kill(pid, signal.SIGKILL)
-            failed = printing_failed_lines(wait_for_stderr(out, printing_failed_lines, 20))
+            failed = printing_failed_lines(wait_for_stderr(out / "velmo.stderr", printing_failed_lines, 20))
             expect(failed == [f'usher: printing to "{PRINTER}" failed: no pages were written'],
                    f"not one line for the empty pages: {failed}")
             expect(not spool_files(desktop), f"the empty spool stays: {spool_files(desktop)}")

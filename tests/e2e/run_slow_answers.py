@@ -26,7 +26,8 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from desktop import Desktop  # noqa: E402
-from program_case import case_folder, expect, loaded_window, own_network_status, run_course, wait_for_report  # noqa: E402
+from program_case import (case_folder, expect, loaded_window, own_network_status, run_course,  # noqa: E402
+                          wait_for_report, wait_for_stderr)
 from run_session import WINDOW_TITLE, find_window, session_arguments  # noqa: E402
 from slow_answer_server import (EXPORT_BODY, EXPORT_NAME, PASSWORD, SLOW_ANSWER_S, UPLOAD_BYTES,  # noqa: E402
                                 USER, SlowAnswerServer)
@@ -115,11 +116,7 @@ def run_attachment(args, desktop, server, stderr_path):
     window = loaded_window(desktop, server)
     click_through(desktop, window)
     saved = downloads / EXPORT_NAME
-    deadline = time.monotonic() + SLOW_ANSWER_S + MARGIN_S
-    stderr = ""
-    while time.monotonic() < deadline and "a download" not in stderr:
-        time.sleep(0.5)
-        stderr = stderr_path.read_text(errors="replace")
+    stderr = wait_for_stderr(stderr_path, lambda text: "a download" in text, SLOW_ANSWER_S + MARGIN_S)
     # Asked only now that the link's load has become a download.
     type_into(desktop, window, ("key", "space"))
     still = wait_for_report(server, "still_here", 30)

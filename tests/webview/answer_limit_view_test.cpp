@@ -62,15 +62,6 @@ protected:
         ASSERT_TRUE(own_page_->application_shown());
     }
 
-    // Runs the main loop for `time`.
-    static void run_for(std::chrono::seconds time) {
-        const auto end = std::chrono::steady_clock::now() + time;
-        while (std::chrono::steady_clock::now() < end) {
-            g_main_context_iteration(nullptr, FALSE);
-            g_usleep(1000);
-        }
-    }
-
     LoopbackPages pages_;
     std::optional<ShownView> shown_;
     WebKitWebView* view_ = nullptr;

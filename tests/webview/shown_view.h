@@ -11,15 +11,23 @@ namespace velmo::shell::gtk {
 // Long enough for a loaded machine; a wait that ends here is a failure.
 inline constexpr std::chrono::seconds kWaitBound{30};
 
-// Runs the main loop until `done` holds or kWaitBound passes.
-inline bool wait_until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kWaitBound;
+// Runs the main loop until `done` holds or `bound` passes; whether it held.
+inline bool run_main_loop_until(const std::function<bool()>& done, std::chrono::steady_clock::duration bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         g_main_context_iteration(nullptr, FALSE);
         g_usleep(1000);
     }
     return true;
+}
+
+// Runs the main loop until `done` holds or kWaitBound passes.
+inline bool wait_until(const std::function<bool()>& done) { return run_main_loop_until(done, kWaitBound); }
+
+// Runs the main loop for `time`.
+inline void run_for(std::chrono::steady_clock::duration time) {
+    run_main_loop_until([] { return false; }, time);
 }
 
 // A web view in a shown window of its own, as a window of the program holds

@@ -70,7 +70,7 @@ struct PrintRun {
 // A print job under way, with the spool file it reads from.
 struct SentJob {
     GObjectPtr<GtkPrintJob> job;
-    UniqueFd pages;
+    platform::UniqueFd pages;
 };
 
 void send_to_printer(Forwarding& forwarding, PrintSpool& spool) {

@@ -4,7 +4,6 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <system_error>
@@ -33,21 +32,21 @@ std::optional<SpoolFile> PrintSpool::make() {
     std::string made = (folder_ / "velmo-print-XXXXXX").string();
     if (g_mkdtemp_full(made.data(), 0700) == nullptr) return std::nullopt;
     SpoolFile spool{std::filesystem::path(std::move(made))};
-    const int fd = g_open(spool.pages().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    const platform::UniqueFd created(
+        g_open(spool.pages().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!created) {
         remove_spool(spool.folder);
         return std::nullopt;
     }
-    ::close(fd);
     listed_.insert(spool.folder);
     return spool;
 }
 
-std::optional<UniqueFd> PrintSpool::take_pages(const SpoolFile& spool, std::string_view printer) {
+std::optional<platform::UniqueFd> PrintSpool::take_pages(const SpoolFile& spool, std::string_view printer) {
     if (listed_.erase(spool.folder) == 0) return std::nullopt;
     // The open descriptor keeps the pages readable; the spool goes at once,
     // so nothing is left behind, whenever the program ends.
-    UniqueFd pages(g_open(spool.pages().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0));
+    platform::UniqueFd pages(g_open(spool.pages().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0));
     remove_spool(spool.folder);
     if (!pages) return std::nullopt;
     struct stat info {};

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/non_blocking_writer.h"
-#include "shell/backend/gtk/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace velmo::shell::gtk {
 
@@ -43,7 +43,7 @@ public:
     // closed, or its web process ended, while drawing) has nothing to send:
     // it writes one line on standard error and gives nothing; so does a file
     // that cannot be opened, without a line, and a spool that is not listed.
-    std::optional<UniqueFd> take_pages(const SpoolFile& spool, std::string_view printer);
+    std::optional<platform::UniqueFd> take_pages(const SpoolFile& spool, std::string_view printer);
 
     // The print failed: the spool is removed, without a line.
     void discard(const SpoolFile& spool);

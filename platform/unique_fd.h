@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace velmo::shell::gtk {
+namespace velmo::platform {
 
 // Owns one open file descriptor (closed with it); -1 holds none.
 class UniqueFd {
@@ -34,4 +34,4 @@ private:
     int descriptor_ = -1;
 };
 
-}  // namespace velmo::shell::gtk
+}  // namespace velmo::platform
