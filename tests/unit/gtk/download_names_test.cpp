@@ -1,7 +1,5 @@
 #include <glib.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "shell/backend/gtk/download_names.h"
+#include "unit/scratch_folder.h"
 
 namespace velmo::shell::gtk {
 namespace {
@@ -181,22 +180,14 @@ TEST(ReserveDownloadName, GivesUpWhenTheFolderRefusesOrEveryNameIsTaken) {
 
 class ReserveInFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velmo-download-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     void write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name) << text; }
     std::string read(const std::string& name) {
         std::ifstream in(folder_ / name);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::filesystem::path folder_;
+    test::ScratchFolder scratch_{"velmo-download-test"};
+    const std::filesystem::path folder_ = scratch_.path();
 };
 
 TEST_F(ReserveInFolder, CreatesAnEmptyFileAndLeavesPresentOnesAlone) {

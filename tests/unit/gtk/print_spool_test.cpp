@@ -12,6 +12,7 @@
 
 #include "platform/non_blocking_writer.h"
 #include "shell/backend/gtk/print_spool.h"
+#include "unit/scratch_folder.h"
 
 namespace velmo::shell::gtk {
 namespace {
@@ -20,11 +21,7 @@ namespace {
 class PrintSpoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("velmo-print-spool-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(folder());
+        std::filesystem::create_directory(folder());
         lines_fd_ = ::open((root_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         ASSERT_GE(lines_fd_, 0);
         lines_.emplace(lines_fd_);
@@ -34,7 +31,6 @@ protected:
         spool_.reset();
         lines_.reset();
         if (lines_fd_ >= 0) ::close(lines_fd_);
-        std::filesystem::remove_all(root_);
     }
 
     std::filesystem::path folder() const { return root_ / "runtime"; }
@@ -70,7 +66,8 @@ protected:
         return spool.value_or(SpoolFile{folder() / "none"});
     }
 
-    std::filesystem::path root_;
+    test::ScratchFolder scratch_{"velmo-print-spool-test"};
+    const std::filesystem::path root_ = scratch_.path();
     int lines_fd_ = -1;
     std::optional<platform::NonBlockingWriter> lines_;
     std::optional<PrintSpool> spool_;
